@@ -9,11 +9,7 @@
 extern "C" {
 #endif
 
-enum
-{
-    FsModuleInterfaceVersion = 1,
-    FsVariableMapSize = 65536
-};
+enum { FsModuleInterfaceVersion = 1, FsVariableMapSize = 65536 };
 
 struct FsModuleHost
 {
