@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 class MagneticModel
 {
 public:
@@ -22,7 +24,26 @@ public:
 
 private:
     static constexpr int MaxDegree = 12;
-    // ... tables of the synthesis; see MagneticModel.cpp
+    static constexpr int Size = MaxDegree + 1;
+    using Table = std::array<std::array<double, Size>, Size>;
+    using Row = std::array<double, Size>;
+
+    void computeConstants();
+    bool readCoefficients(const QString &path);
+    void computeLegendre(double st, double ct);
+
+    // Ellipsoid and reference radius (km) with the squares derived from them.
+    double m_a2 = 0, m_b2 = 0, m_c2 = 0, m_a4 = 0, m_c4 = 0, m_re = 0;
+    Table m_schmidt{};   // S(n, m)
+    Table m_recursion{}; // K(n, m)
+    Table m_g{};         // S(n, m) * g
+    Table m_h{};         // S(n, m) * h
+    // Working tables of the synthesis, kept between calls like the coefficients.
+    Table m_p{};
+    Table m_dp{};
+    Row m_pp{};
+    Row m_sp{};
+    Row m_cp{};
     int m_degree = 0;
     double m_declination = 0.0;
 };
