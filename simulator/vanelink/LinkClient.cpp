@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LinkClient.h"
+
+#include "LinkEndpoint.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+using simlink::Operation;
+using simlink::Status;
+
+LinkClient::~LinkClient()
+{
+    close();
+}
+
+bool LinkClient::hello()
+{
+    Exchange exchange;
+    exchange.request.operation = Operation::Hello;
+    return transact(exchange) && exchange.answer == simlink::SimulatorWorking;
+}
+
+bool LinkClient::read(std::uint32_t offset, void *destination, std::uint32_t length)
+{
+    Exchange exchange;
+    exchange.request.operation = Operation::Read;
+    exchange.request.offset = offset;
+    exchange.request.length = length;
+    exchange.destination = destination;
+    return transact(exchange);
+}
+
+bool LinkClient::write(std::uint32_t offset, const void *source, std::uint32_t length)
+{
+    Exchange exchange;
+    exchange.request.operation = Operation::Write;
+    exchange.request.offset = offset;
+    exchange.request.length = length;
+    exchange.payload = source;
+    return transact(exchange);
+}
+
+void LinkClient::close()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    m_socket = -1;
+}
+
+bool LinkClient::transact(Exchange &exchange)
+{
+    const Clock::time_point deadline = Clock::now() + CallTimeout;
+    const bool reused = m_socket >= 0;
+    Outcome outcome = attempt(exchange, deadline);
+    // A connection kept from an earlier call may belong to a simulator that has
+    // since restarted; one fresh connection within the same deadline recovers that
+    // without the caller noticing. Repeating a read or write is harmless.
+    if (outcome == Outcome::PeerGone && reused)
+        outcome = attempt(exchange, deadline);
+    return outcome == Outcome::Done;
+}
+
+LinkClient::Outcome LinkClient::attempt(Exchange &exchange, Clock::time_point deadline)
+{
+    if (m_socket < 0 && !connectBy(deadline))
+        return Outcome::Failed;
+
+    simlink::Request &request = exchange.request;
+    request.sequence = ++m_sequence;
+    std::array<std::uint8_t, simlink::HeaderSize + simlink::MaxTransfer> frame{};
+    const simlink::Header header = simlink::encodeRequest(request);
+    std::memcpy(frame.data(), header.data(), header.size());
+    std::size_t size = header.size();
+    if (request.operation == Operation::Write) {
+        std::memcpy(frame.data() + size, exchange.payload, request.length);
+        size += request.length;
+    }
+    if (const Outcome sent = sendAll(frame.data(), size, deadline); sent != Outcome::Done)
+        return sent;
+
+    simlink::Header replyHeader{};
+    if (const Outcome got = receiveAll(replyHeader.data(), replyHeader.size(), deadline);
+        got != Outcome::Done)
+        return got;
+    const simlink::Reply reply = simlink::decodeReply(replyHeader.data());
+    const bool ours = reply.magic == simlink::FrameMagic &&
+                      reply.version == simlink::ProtocolVersion &&
+                      reply.sequence == request.sequence;
+    if (!ours)
+        return fail(Outcome::Failed);
+    if (reply.status != Status::Ok) {
+        if (reply.length != 0 || simlink::endsConnection(reply.status))
+            return fail(Outcome::Refused);
+        return Outcome::Refused;
+    }
+    const std::uint32_t expected = request.operation == Operation::Read ? request.length : 0;
+    if (reply.length != expected)
+        return fail(Outcome::Failed);
+    if (expected > 0) {
+        if (const Outcome got = receiveAll(exchange.destination, expected, deadline);
+            got != Outcome::Done)
+            return got;
+    }
+    exchange.answer = reply.value;
+    return Outcome::Done;
+}
+
+bool LinkClient::connectBy(Clock::time_point deadline)
+{
+    const simlink::Endpoint endpoint = simlink::resolveEndpoint(false);
+    if (!endpoint.ok())
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, endpoint.path.c_str(), endpoint.path.size() + 1);
+
+    m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_socket < 0)
+        return false;
+    if (::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return true;
+    if (errno != EINPROGRESS || !waitFor(POLLOUT, deadline)) {
+        close();
+        return false;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+LinkClient::Outcome LinkClient::sendAll(const std::uint8_t *data, std::size_t size,
+                                        Clock::time_point deadline)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(m_socket, data, size, MSG_NOSIGNAL);
+        if (sent > 0) {
+            data += sent;
+            size -= std::size_t(sent);
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(POLLOUT, deadline))
+                return fail(Outcome::Failed);
+        } else if (sent < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return fail(Outcome::PeerGone);
+        }
+    }
+    return Outcome::Done;
+}
+
+LinkClient::Outcome LinkClient::receiveAll(void *data, std::size_t size, Clock::time_point deadline)
+{
+    auto *at = static_cast<std::uint8_t *>(data);
+    while (size > 0) {
+        const ssize_t got = ::recv(m_socket, at, size, 0);
+        if (got > 0) {
+            at += got;
+            size -= std::size_t(got);
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(POLLIN, deadline))
+                return fail(Outcome::Failed);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return fail(Outcome::PeerGone);
+        }
+    }
+    return Outcome::Done;
+}
+
+bool LinkClient::waitFor(short events, Clock::time_point deadline) const
+{
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd watched{m_socket, events, 0};
+        const int ready = ::poll(&watched, 1, int(left));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// After a time-out or a reply that does not fit, the stream can no longer be
+// trusted: a late reply must never be taken for the answer to a later request.
+LinkClient::Outcome LinkClient::fail(Outcome outcome)
+{
+    close();
+    return outcome;
+}
