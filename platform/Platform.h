@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The one place that picks the operating system's implementation of each
+// platform service; callers hold the service by its interface.
+
+#include "DesktopWindows.h"
+#include "Registry.h"
+
+#include <memory>
+
+namespace platform {
+
+std::unique_ptr<Registry> systemRegistry();
+
+// Other programs' windows: the desktop's where there is one to ask, else those
+// that the simulator stand-in publishes.
+std::unique_ptr<DesktopWindows> otherProgramWindows();
+
+} // namespace platform

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimWindowsClient.h"
+
+#include "SimWindowsProtocol.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QLocalSocket>
+
+namespace platform {
+
+using namespace simwindows;
+
+namespace {
+
+QJsonObject request(QLatin1String op,
+                    std::initializer_list<std::pair<QLatin1String, QJsonValue>> fields)
+{
+    QJsonObject object{{KeyOp, op}};
+    for (const auto &[key, value] : fields)
+        object.insert(key, value);
+    return object;
+}
+
+QJsonValue handleValue(quint64 handle)
+{
+    return static_cast<double>(handle);
+}
+
+} // namespace
+
+SimWindowsClient::SimWindowsClient(QString endpoint, int answerTimeoutMs)
+    : m_endpoint(std::move(endpoint))
+    , m_answerTimeoutMs(answerTimeoutMs)
+{}
+
+SimWindowsClient::~SimWindowsClient() = default;
+
+bool SimWindowsClient::connectSocket(int timeoutMs)
+{
+    if (m_socket && m_socket->state() == QLocalSocket::ConnectedState)
+        return true;
+    // Created here so that it belongs to the thread that uses it.
+    m_socket = std::make_unique<QLocalSocket>();
+    m_socket->connectToServer(m_endpoint);
+    return m_socket->waitForConnected(timeoutMs);
+}
+
+std::optional<QJsonValue> SimWindowsClient::ask(const QJsonObject &message, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    if (!connectSocket(timeoutMs))
+        return std::nullopt;
+    m_socket->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
+        m_socket->abort();
+        return std::nullopt;
+    }
+    while (!m_socket->canReadLine()) {
+        if (m_socket->bytesAvailable() > MaxMessageBytes || deadline.hasExpired() ||
+            !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
+            // A late answer must not be taken for the next question's.
+            m_socket->abort();
+            return std::nullopt;
+        }
+    }
+    const QJsonObject answer =
+        QJsonDocument::fromJson(m_socket->readLine(MaxMessageBytes)).object();
+    if (!answer.value(KeyOk).toBool())
+        return std::nullopt;
+    return answer.value(KeyResult);
+}
+
+quint64 SimWindowsClient::askHandle(const QJsonObject &message)
+{
+    const auto result = ask(message, m_answerTimeoutMs);
+    if (!result || !result->isDouble() || result->toDouble() < 0)
+        return 0;
+    return static_cast<quint64>(result->toDouble());
+}
+
+bool SimWindowsClient::askBool(const QJsonObject &message, int timeoutMs)
+{
+    const auto result = ask(message, timeoutMs);
+    return result && result->toBool();
+}
+
+WindowHandle SimWindowsClient::findWindow(const std::optional<QString> &className,
+                                          const std::optional<QString> &title)
+{
+    QJsonObject message = request(OpFind, {});
+    if (className)
+        message.insert(KeyClass, *className);
+    if (title)
+        message.insert(KeyTitle, *title);
+    return askHandle(message);
+}
+
+WindowHandle SimWindowsClient::owner(WindowHandle window)
+{
+    return askHandle(request(OpOwner, {{KeyWindow, handleValue(window)}}));
+}
+
+bool SimWindowsClient::isMinimised(WindowHandle window)
+{
+    return askBool(request(OpMinimised, {{KeyWindow, handleValue(window)}}), m_answerTimeoutMs);
+}
+
+std::optional<QString> SimWindowsClient::text(WindowHandle window)
+{
+    const auto result = ask(request(OpText, {{KeyWindow, handleValue(window)}}), m_answerTimeoutMs);
+    if (!result || !result->isString())
+        return std::nullopt;
+    return result->toString();
+}
+
+MenuHandle SimWindowsClient::menuBar(WindowHandle window)
+{
+    return askHandle(request(OpMenuBar, {{KeyWindow, handleValue(window)}}));
+}
+
+MenuHandle SimWindowsClient::subMenu(MenuHandle menu, int position)
+{
+    return askHandle(request(OpSubMenu, {{KeyMenu, handleValue(menu)}, {KeyPosition, position}}));
+}
+
+int SimWindowsClient::menuItemId(MenuHandle menu, int position)
+{
+    const auto result =
+        ask(request(OpMenuItemId, {{KeyMenu, handleValue(menu)}, {KeyPosition, position}}),
+            m_answerTimeoutMs);
+    return result && result->isDouble() ? result->toInt(-1) : -1;
+}
+
+bool SimWindowsClient::sendCommand(WindowHandle window, int commandId, int timeoutMs)
+{
+    return askBool(request(OpCommand, {{KeyWindow, handleValue(window)}, {KeyId, commandId}}),
+                   timeoutMs);
+}
+
+WindowHandle SimWindowsClient::dialogItem(WindowHandle dialog, int controlId)
+{
+    return askHandle(request(OpDialogItem, {{KeyWindow, handleValue(dialog)}, {KeyId, controlId}}));
+}
+
+bool SimWindowsClient::setText(WindowHandle window, const QString &text)
+{
+    return askBool(request(OpSetText, {{KeyWindow, handleValue(window)}, {KeyText, text}}),
+                   m_answerTimeoutMs);
+}
+
+bool SimWindowsClient::showWindow(WindowHandle window, ShowCommand command)
+{
+    return askBool(
+        request(OpShow, {{KeyWindow, handleValue(window)}, {KeyShow, static_cast<int>(command)}}),
+        m_answerTimeoutMs);
+}
+
+} // namespace platform
