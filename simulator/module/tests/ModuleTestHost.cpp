@@ -69,13 +69,26 @@ void ModuleTestHost::stop()
 
 void ModuleTestHost::freeze()
 {
+    if (m_frozen)
+        return;
+    QSemaphore blocked;
     QMetaObject::invokeMethod(
-        m_threadContext, [this] { m_thawed.acquire(); }, Qt::QueuedConnection);
+        m_threadContext,
+        [this, &blocked] {
+            blocked.release();
+            m_thawed.acquire();
+        },
+        Qt::QueuedConnection);
+    blocked.acquire();
+    m_frozen = true;
 }
 
 void ModuleTestHost::thaw()
 {
+    if (!m_frozen)
+        return;
     m_thawed.release();
+    m_frozen = false;
 }
 
 QByteArray ModuleTestHost::mapBytes(unsigned int offset, unsigned int length)

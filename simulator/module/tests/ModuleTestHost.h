@@ -37,7 +37,8 @@ public:
     int startWithoutMap();
     void stop();
 
-    // Blocks the serving thread, as a simulator that hangs would, until thaw().
+    // Blocks the serving thread, as a simulator that hangs would, until thaw();
+    // returns once it is blocked.
     void freeze();
     void thaw();
 
@@ -62,4 +63,5 @@ private:
     QMutex m_writtenMutex;
     QList<Written> m_written;
     bool m_serving = false;
+    bool m_frozen = false;
 };
