@@ -43,8 +43,8 @@ const char *const TableStatements[] = {
 };
 
 const QStringList CoordinateFields = {
-    QStringLiteral("latreagon"),  QStringLiteral("latdegrees"),  QStringLiteral("latminutes"),
-    QStringLiteral("latseconds"), QStringLiteral("longreagon"),  QStringLiteral("longdegrees"),
+    QStringLiteral("latreagon"),   QStringLiteral("latdegrees"),  QStringLiteral("latminutes"),
+    QStringLiteral("latseconds"),  QStringLiteral("longreagon"),  QStringLiteral("longdegrees"),
     QStringLiteral("longminutes"), QStringLiteral("longseconds"), QStringLiteral("elevation"),
 };
 
@@ -61,15 +61,15 @@ QList<TableFields> expectedTables()
          QStringList{QStringLiteral("locid"), QStringLiteral("area"), QStringLiteral("Name"),
                      QStringLiteral("isairport"), QStringLiteral("active"), QStringLiteral("AddOn"),
                      QStringLiteral("hasfuel"), QStringLiteral("controltower"),
-                     QStringLiteral("airportvorndb")}
-             + CoordinateFields},
+                     QStringLiteral("airportvorndb")} +
+             CoordinateFields},
         {QStringLiteral("Runways"),
          QStringList{QStringLiteral("LocID"), QStringLiteral("runway"),
                      QStringLiteral("runwaylength"), QStringLiteral("runwaytype"),
                      QStringLiteral("runwayheading"), QStringLiteral("runwayils"),
                      QStringLiteral("Runwaylatreal"), QStringLiteral("Runwaylongreal"),
-                     QStringLiteral("Runwayviewlat"), QStringLiteral("Runwayviewlong")}
-             + CoordinateFields},
+                     QStringLiteral("Runwayviewlat"), QStringLiteral("Runwayviewlong")} +
+             CoordinateFields},
         {QStringLiteral("Locnumber"), QStringList{QStringLiteral("Highestlocid")}},
     };
 }
@@ -111,8 +111,8 @@ bool hasLocationTables(const QSqlDatabase &db, QString *error)
         for (const QString &field : expected.fields) {
             if (!hasField(record, field)) {
                 if (error)
-                    *error = QStringLiteral("The table %1 has no field %2.")
-                                 .arg(expected.table, field);
+                    *error =
+                        QStringLiteral("The table %1 has no field %2.").arg(expected.table, field);
                 return false;
             }
         }

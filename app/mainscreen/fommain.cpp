@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main screen's frame: pages and tabs, the bottom row, load, rescaling and
+// the course computation.
+#include "fommain.h"
+
+#include "nav/Course.h"
+#include "shell/Controls.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+#include "strip/fomlonglatcall.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+const double DesignWidth = 6696;
+const double DesignHeight = 5340;
+const double PageTop = 360;
+const double PageHeight = 4440;
+
+const QString Caption = QStringLiteral("'Navoria' - (Main Screen-Flight Clearance)");
+
+} // namespace
+
+fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_flags(flags)
+    , m_strip(strip)
+{
+    setObjectName(QStringLiteral("fommain"));
+    setWindowTitle(Caption);
+    setAutoFillBackground(true);
+    resize(twips(DesignWidth), twips(DesignHeight));
+    buildFrame();
+}
+
+void fommain::buildFrame()
+{
+    m_picmain = placePanel(this, QStringLiteral("picmain"), 0, 0, DesignWidth, DesignHeight);
+    m_cmdpage[0] = placeButton(m_picmain, indexedName("cmdpage", 1),
+                               QStringLiteral("Flight Clearance"), QString(), 0, 0, 3756, PageTop);
+    m_cmdpage[1] = placeButton(m_picmain, indexedName("cmdpage", 2), QStringLiteral("Interactive"),
+                               QString(), 3756 - 828, 0, DesignWidth - (3756 - 828), PageTop);
+    for (int i = 0; i < 2; ++i) {
+        QFrame *page = placePanel(m_picmain, indexedName("picpage", i + 1), 0, PageTop, DesignWidth,
+                                  PageHeight);
+        page->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+        page->setAutoFillBackground(true);
+        m_picpage[static_cast<size_t>(i)] = page;
+        connect(m_cmdpage[static_cast<size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { cmdpage_Click(i + 1); });
+    }
+    QLabel *later =
+        placeLabel(m_picpage[1], QStringLiteral("lblinteractive"),
+                   QStringLiteral("Course following, aircraft status and access keys "
+                                  "need the simulator link, which this version does not have yet."),
+                   300, 300, DesignWidth - 600, 900);
+    later->setWordWrap(true);
+
+    QPushButton *unused = nullptr;
+    m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);
+    m_panels[Destination] =
+        buildRoutePanel(m_picpage[0], Destination, &m_cmdfind, &m_ribrunwaylimit);
+    m_cmdgetposition->setEnabled(false);
+    m_cmdfind->setEnabled(false);
+    buildSideColumn(m_picpage[0]);
+    buildBottomRow(m_picmain);
+    connectPanel(Departure);
+    connectPanel(Destination);
+    connect(m_ribrunwaylimit, &QPushButton::toggled, this, [this] { ribrunwaylimit_Click(); });
+
+    m_picresize = placePanel(this, QStringLiteral("picresize"), 0, 0, DesignWidth, DesignHeight);
+    m_picresize->setAutoFillBackground(true);
+    m_picresize->hide();
+    cmdpage_Click(1);
+}
+
+void fommain::buildSideColumn(QWidget *page)
+{
+    QFrame *column = placePanel(page, QStringLiteral("SSPanel4"), 6050, 30, 610, PageHeight - 60);
+    column->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    struct Button
+    {
+        const char *name;
+        const char *tip;
+        QStyle::StandardPixmap icon;
+    };
+    const Button buttons[] = {
+        {"cmdcalc", "Calculate course and distance to the destination", QStyle::SP_ArrowRight},
+        {"cmdmaintain", "Amend the database", QStyle::SP_FileDialogDetailedView},
+        {"cmdfindexact(0)", "Find a specific location", QStyle::SP_FileDialogContentsView},
+        {"cmdshownearest", "Re-show nearest twenty-five dialog", QStyle::SP_FileDialogListView},
+        {"cmdsettower(2)", "Show Control Tower view dialog", QStyle::SP_DesktopIcon},
+    };
+    double top = 60;
+    for (const Button &b : buttons) {
+        QPushButton *button = placeButton(column, QString::fromLatin1(b.name), QString(),
+                                          QString::fromLatin1(b.tip), 45, top, 520, 520);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(twips(360), twips(360)));
+        button->setEnabled(false);
+        top += 600;
+    }
+    QPushButton *cmdcalc = column->findChild<QPushButton *>(QStringLiteral("cmdcalc"));
+    cmdcalc->setEnabled(true);
+    connect(cmdcalc, &QPushButton::clicked, this, &fommain::cmdcalc_Click);
+}
+
+void fommain::buildBottomRow(QWidget *picmain)
+{
+    const double top = PageTop + PageHeight + 60;
+    for (int i = 0; i < 2; ++i) {
+        QPushButton *tips = placeButton(picmain, indexedName("cmdtips", i), QString(), QString(),
+                                        60, top, 420, 420);
+        tips->setIcon(style()->standardIcon(i == 1 ? QStyle::SP_MessageBoxQuestion
+                                                   : QStyle::SP_DialogNoButton));
+        m_cmdtips[static_cast<size_t>(i)] = tips;
+        connect(tips, &QPushButton::clicked, this, [this, i] { cmdtips_Click(i); });
+    }
+    m_cmdtips[1]->raise();
+    placeLabel(picmain, QStringLiteral("Label40"), QStringLiteral("See tips"), 520, top + 90, 700,
+               240);
+    placeLabel(picmain, QStringLiteral("Label38"), QStringLiteral("Heading"), 1260, top + 90, 620,
+               240);
+    m_lblcourse = placeValueLabel(picmain, QStringLiteral("lblcourse"), 1880, top + 40, 1000, 340);
+    m_lblcourse->setToolTip(
+        QStringLiteral("Magnetic heading to fly in Flight Simulator 98 to reach destination"));
+    placeLabel(picmain, QStringLiteral("Label39"), QStringLiteral("Distance"), 2960, top + 90, 700,
+               240);
+    m_lbldist = placeValueLabel(picmain, QStringLiteral("lbldist"), 3660, top + 40, 1200, 340);
+    m_lbldist->setToolTip(QStringLiteral("Number of nautical miles to fly to reach destination"));
+    for (QLabel *value : {m_lblcourse, m_lbldist}) {
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        value->setAlignment(Qt::AlignCenter);
+    }
+
+    struct Button
+    {
+        const char *name;
+        const char *tip;
+        QStyle::StandardPixmap icon;
+        double left;
+    };
+    const Button buttons[] = {
+        {"cmdhide", "Hide this window in the system tray", QStyle::SP_TitleBarMinButton, 5040},
+        {"cmdhelp", "Get help on Navoria", QStyle::SP_DialogHelpButton, 5580},
+        {"cmdexit", "Exit from Navoria", QStyle::SP_DialogCloseButton, 6120},
+    };
+    for (const Button &b : buttons) {
+        QPushButton *button = placeButton(picmain, QString::fromLatin1(b.name), QString(),
+                                          QString::fromLatin1(b.tip), b.left, top, 480, 420);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setEnabled(false);
+    }
+    QPushButton *exit = picmain->findChild<QPushButton *>(QStringLiteral("cmdexit"));
+    exit->setEnabled(true);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        if (messagebox(this, QStringLiteral("Do you really want to quit."),
+                       boxstyle::Question | boxstyle::YesNo,
+                       QStringLiteral("'Navoria' - Exit")) == boxanswer::Yes)
+            QApplication::quit();
+    });
+}
+
+void fommain::load()
+{
+    QDir::setCurrent(m_flags.programfolder);
+    const QString store = m_flags.programfolder + QStringLiteral("Locations.mdb");
+    m_datlocations.open(store, nullptr);
+    m_datfind.open(store, nullptr);
+
+    m_flags.simavailable = false;
+    m_flags.functionkeyset = true;
+    runwaylimit = false;
+    m_flags.updatesuspended = true;
+
+    if (!m_designlayout.recorded())
+        m_designlayout.record(this);
+    m_magmodel.loadmagmodel(m_flags.programfolder);
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+    }
+    fillAreaLists();
+    selectStartPlaces();
+}
+
+bool fommain::loaddata(int highestLocId, ProgressDisplay &progress, QString *error)
+{
+    return m_cache.loaddata(m_datlocations, highestLocId, progress, error);
+}
+
+void fommain::fillAreaLists()
+{
+    const QStringList areas = m_datlocations.activeAreas();
+    for (const RoutePanel &p : m_panels)
+        fillSorted(p.cboareas, areas);
+}
+
+void fommain::selectStartPlaces()
+{
+    for (const RouteEnd end : {Departure, Destination}) {
+        const RoutePanel &p = m_panels[end];
+        if (p.cboareas->count() == 0)
+            continue;
+        selectEntry(p.cboareas, end == Departure ? 0 : p.cboareas->count() - 1);
+        fillSorted(p.cbolocations, m_datlocations.namesInArea(p.cboareas->currentText()));
+        if (p.cbolocations->count() > 0)
+            selectEntry(p.cbolocations, 0);
+    }
+}
+
+void fommain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_designlayout.recorded())
+        m_designlayout.record(this);
+    m_picresize->raise();
+    m_picresize->show();
+    m_designlayout.scale(this);
+    m_picresize->hide();
+    update();
+}
+
+void fommain::cmdpage_Click(int index)
+{
+    if (index < 1 || index > 2)
+        return;
+    for (QPushButton *tab : m_cmdpage) {
+        QPalette colours = tab->palette();
+        colours.setColor(QPalette::ButtonText, Qt::black);
+        tab->setPalette(colours);
+    }
+    QPushButton *tab = cmdpage(index);
+    tab->raise();
+    QPalette colours = tab->palette();
+    colours.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+    tab->setPalette(colours);
+    picpage(index)->raise();
+    setWindowTitle(QStringLiteral("'Navoria' - (Main Screen-%1)").arg(tab->text()));
+}
+
+void fommain::cmdtips_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    m_cmdtips[index == 0 ? 1 : 0]->raise();
+}
+
+void fommain::calculate()
+{
+    const auto read = [](QLabel *letter, QLabel *d, QLabel *m, QLabel *s) {
+        return MinuteCoordinate::fromTexts(letter->text(), d->text(), m->text(), s->text());
+    };
+    const RoutePanel &from = m_panels[Departure];
+    const RoutePanel &to = m_panels[Destination];
+    const RoutePositions route{
+        read(from.lblnorthsouth, from.lblnorthsouthd, from.lblnorthsouthm, from.lblnorthsouths),
+        read(from.lblwesteast, from.lblwesteastd, from.lblwesteastm, from.lblwesteasts),
+        read(to.lblnorthsouth, to.lblnorthsouthd, to.lblnorthsouthm, to.lblnorthsouths),
+        read(to.lblwesteast, to.lblwesteastd, to.lblwesteastm, to.lblwesteasts),
+    };
+    const DeclinationPosition at = declinationPosition(route);
+    const double declination = m_magmodel.magneticdeclination(at.latitude, at.longitude);
+    const TrueCourse course = computeTrueCourse(route);
+    if (course.coincident) {
+        if (nearestpending)
+            return;
+        const courseresult spotOn = spotOnCourse();
+        m_lblcourse->setText(spotOn.headingText);
+        m_lbldist->setText(spotOn.distanceText);
+        return;
+    }
+    const courseresult texts =
+        formatCourse(magneticHeading(course.course, declination), course.distance);
+    m_lblcourse->setText(texts.headingText);
+    m_lbldist->setText(texts.distanceText);
+    if (m_strip) {
+        m_strip->lblcourse()->setText(texts.headingText);
+        m_strip->lbldist()->setText(texts.distanceText);
+    }
+}
+
+void fommain::getlat(double latitude)
+{
+    const RoutePanel &p = m_panels[Departure];
+    const MinuteCoordinate c =
+        MinuteCoordinate::fromSignedDegrees(latitude, hemisphere::North, hemisphere::South);
+    setLetter(p.lblnorthsouth, c.letter);
+    p.lblnorthsouthd->setText(QString::number(c.degrees));
+    p.lblnorthsouthm->setText(QString::number(c.minutes));
+    p.lblnorthsouths->setText(QString::number(c.hundredths));
+}
+
+void fommain::getlon(double longitude)
+{
+    const RoutePanel &p = m_panels[Departure];
+    const MinuteCoordinate c =
+        MinuteCoordinate::fromSignedDegrees(longitude, hemisphere::East, hemisphere::West);
+    setLetter(p.lblwesteast, c.letter);
+    p.lblwesteastd->setText(QString::number(c.degrees));
+    p.lblwesteastm->setText(QString::number(c.minutes));
+    p.lblwesteasts->setText(QString::number(c.hundredths));
+}

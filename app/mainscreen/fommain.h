@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The main screen: two pages, the departure and destination panels, and the
+// heading and distance between them.
+
+#include "DesignLayout.h"
+#include "nav/MagneticModel.h"
+#include "RoutePanel.h"
+#include "shell/ProgramFlags.h"
+#include "store/LocationCache.h"
+#include "store/LocationStore.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class fomlonglatcall;
+
+class fommain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent = nullptr);
+
+    // Prepares the screen: opens the store, loads the magnetic model, fills the
+    // area lists and both panels. A failing step is skipped and the next one runs.
+    void load();
+
+    // Builds the cache of active locations with the progress shown on progress.
+    bool loaddata(int highestLocId, ProgressDisplay &progress, QString *error);
+
+    // Heading and distance from the two panels' position fields to lblcourse and
+    // lbldist here and on the heading strip.
+    void calculate();
+
+    void getlat(double latitude);
+    void getlon(double longitude);
+    void clsfromdetails() { clearPanel(Departure); }
+    void clstodetails() { clearPanel(Destination); }
+    void fillfromdetails(const locationrecord &row) { fillPanel(Departure, row); }
+    void filltodetails(const locationrecord &row) { fillPanel(Destination, row); }
+    void makedest(const QString &area, const QString &name, const QString &question);
+    void updatedetails();
+
+    void cmdpage_Click(int index);
+    void cmdtips_Click(int index);
+    void cmdcalc_Click() { calculate(); }
+
+    // Selecting an entry runs the list's handler, as a pick by the user does.
+    void selectEntry(QComboBox *list, int index);
+
+    const RoutePanel &panel(RouteEnd end) const { return m_panels[end]; }
+    QLabel *lblcourse() const { return m_lblcourse; }
+    QLabel *lbldist() const { return m_lbldist; }
+    QPushButton *cmdpage(int index) const { return m_cmdpage[static_cast<size_t>(index - 1)]; }
+    QWidget *picpage(int index) const { return m_picpage[static_cast<size_t>(index - 1)]; }
+    QPushButton *cmdtips(int index) const { return m_cmdtips[static_cast<size_t>(index)]; }
+    QPushButton *cmdfind() const { return m_cmdfind; }
+    QPushButton *cmdgetposition() const { return m_cmdgetposition; }
+    QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
+
+    LocationStore &datlocations() { return m_datlocations; }
+    LocationStore &datfind() { return m_datfind; }
+    const LocationCache &cache() const { return m_cache; }
+    MagneticModel &magmodel() { return m_magmodel; }
+    const DesignLayout &designlayout() const { return m_designlayout; }
+
+    // State shared with the search screens.
+    std::array<int, 2> routelocid{};
+    bool runwaylimit = false;
+    SqlCondition destcriteria;
+    SqlCondition runwaycriteria;
+    bool nearestpending = false;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildBottomRow(QWidget *picmain);
+    void buildSideColumn(QWidget *page);
+    void connectPanel(RouteEnd end);
+
+    void fillAreaLists();
+    void selectStartPlaces();
+
+    // Panel routines.
+    void clearPanel(RouteEnd end);
+    void fillPanel(RouteEnd end, const locationrecord &row);
+    void showPosition(RouteEnd end, const MinuteCoordinate &latitude,
+                      const MinuteCoordinate &longitude, const std::optional<int> &elevation);
+    void setLetter(QLabel *label, const QString &letter);
+    void listRunways(RouteEnd end, int locid);
+    void setBarsFromFields(RouteEnd end);
+    void setHeader(RouteEnd end, const QString &text);
+
+    // Handlers of the panels' controls.
+    void cboareas_Click(RouteEnd end);
+    void cbolocations_Click(RouteEnd end);
+    void cborunways_Click(RouteEnd end);
+    void ribposition_Click(RouteEnd end);
+    void ribrunwaylimit_Click();
+    void cmdnorthsouth_Click(RouteEnd end);
+    void cmdwesteast_Click(RouteEnd end);
+    void optmanlocation_Click(RouteEnd end);
+    void optdatalocation_Click(RouteEnd end);
+
+    ProgramFlags &m_flags;
+    fomlonglatcall *m_strip;
+    LocationStore m_datlocations;
+    LocationStore m_datfind;
+    LocationCache m_cache;
+    MagneticModel m_magmodel;
+    DesignLayout m_designlayout;
+
+    QWidget *m_picresize = nullptr;
+    QWidget *m_picmain = nullptr;
+    std::array<QPushButton *, 2> m_cmdpage{};
+    std::array<QWidget *, 2> m_picpage{};
+    std::array<QPushButton *, 2> m_cmdtips{};
+    QLabel *m_lblcourse = nullptr;
+    QLabel *m_lbldist = nullptr;
+    QPushButton *m_cmdfind = nullptr;
+    QPushButton *m_cmdgetposition = nullptr;
+    QPushButton *m_ribrunwaylimit = nullptr;
+    std::array<RoutePanel, 2> m_panels;
+};

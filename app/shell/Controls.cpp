@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Controls.h"
+
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+template <typename Control>
+Control *place(Control *control, const QString &name, double left, double top, double width,
+               double height)
+{
+    control->setObjectName(name);
+    control->setProperty(DesignedProperty, true);
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
+
+bool alphabetical(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+QString indexedName(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, double left,
+                   double top, double width, double height)
+{
+    return place(new QLabel(text, parent), name, left, top, width, height);
+}
+
+QLabel *placeValueLabel(QWidget *parent, const QString &name, double left, double top, double width,
+                        double height)
+{
+    QLabel *label = placeLabel(parent, name, QString(), left, top, width, height);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+QPushButton *placeButton(QWidget *parent, const QString &name, const QString &caption,
+                         const QString &tooltip, double left, double top, double width,
+                         double height)
+{
+    QPushButton *button = place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setToolTip(tooltip);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QRadioButton *placeOption(QWidget *parent, const QString &name, const QString &caption, double left,
+                          double top, double width, double height)
+{
+    QRadioButton *option = place(new QRadioButton(caption, parent), name, left, top, width, height);
+    option->setToolTip(caption);
+    return option;
+}
+
+QComboBox *placeList(QWidget *parent, const QString &name, const QString &tooltip, double left,
+                     double top, double width, double height)
+{
+    QComboBox *list = place(new QComboBox(parent), name, left, top, width, height);
+    list->setToolTip(tooltip);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return list;
+}
+
+QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, double left,
+                           double top, double width, double height)
+{
+    QScrollBar *bar = place(new QScrollBar(Qt::Horizontal, parent), name, left, top, width, height);
+    bar->setRange(0, maximum);
+    bar->setPageStep(1);
+    return bar;
+}
+
+QFrame *placePanel(QWidget *parent, const QString &name, double left, double top, double width,
+                   double height)
+{
+    return place(new QFrame(parent), name, left, top, width, height);
+}
+
+void fillSorted(QComboBox *list, QStringList texts)
+{
+    std::sort(texts.begin(), texts.end(), alphabetical);
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(texts);
+    list->setCurrentIndex(-1);
+}
+
+void addSorted(QComboBox *list, const QString &text)
+{
+    int at = 0;
+    while (at < list->count() && !alphabetical(text, list->itemText(at)))
+        ++at;
+    const int selected = list->currentIndex();
+    const QSignalBlocker quiet(list);
+    list->insertItem(at, text);
+    list->setCurrentIndex(selected >= at && selected >= 0 ? selected + 1 : selected);
+}
+
+bool selectText(QComboBox *list, const QString &text)
+{
+    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return false;
+    list->setCurrentIndex(index);
+    return true;
+}

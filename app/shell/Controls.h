@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Placing the screens' controls: each at its design position in twips, named by
+// its control name, and the sorted drop-down lists the screens fill. Placed
+// controls carry the property DesignedProperty, which the rescaling of a screen
+// uses to tell its own controls from the toolkit's inner parts.
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QWidget;
+
+inline constexpr char DesignedProperty[] = "navoria_designed";
+
+// The name of a member of a control array, "cboareas(0)".
+QString indexedName(const char *name, int index);
+
+QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, double left,
+                   double top, double width, double height);
+// A label with a sunken border that shows a value.
+QLabel *placeValueLabel(QWidget *parent, const QString &name, double left, double top, double width,
+                        double height);
+QPushButton *placeButton(QWidget *parent, const QString &name, const QString &caption,
+                         const QString &tooltip, double left, double top, double width,
+                         double height);
+QRadioButton *placeOption(QWidget *parent, const QString &name, const QString &caption, double left,
+                          double top, double width, double height);
+QComboBox *placeList(QWidget *parent, const QString &name, const QString &tooltip, double left,
+                     double top, double width, double height);
+QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, double left,
+                           double top, double width, double height);
+// A container; it draws no border until given a frame style.
+QFrame *placePanel(QWidget *parent, const QString &name, double left, double top, double width,
+                   double height);
+
+// Replaces a list's entries with texts in alphabetical order (ignoring case),
+// leaving nothing selected.
+void fillSorted(QComboBox *list, QStringList texts);
+// Adds one entry at its alphabetical place; the selection does not change.
+void addSorted(QComboBox *list, const QString &text);
+// Selects the entry with exactly this text; false when the list has none.
+bool selectText(QComboBox *list, const QString &text);

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The flags several screens read and write. One instance, owned by the heading
+// strip (the program's hub) and handed to the screens it loads.
+
+#include <QString>
+
+struct ProgramFlags
+{
+    bool simavailable = false;   // the simulator's window was found at the last check
+    bool updatesuspended = true; // automatic course updates are paused
+    int updatetick = 0;
+    QString currentscreen;      // "main" or "add": what the tray icon brings back
+    bool functionkeyset = true; // which hot-key set is active
+    QString programfolder;      // the program's folder, ending in a separator
+};

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LocationStore.h"
+
+#include "LocationSchema.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString uniqueConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("navoria-store-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+std::optional<int> optionalInt(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+MinuteCoordinate coordinateAt(const QSqlQuery &query, const char *prefix)
+{
+    const QString p = QString::fromLatin1(prefix);
+    return {query.value(p + QStringLiteral("reagon")).toString(),
+            query.value(p + QStringLiteral("degrees")).toInt(),
+            query.value(p + QStringLiteral("minutes")).toInt(),
+            query.value(p + QStringLiteral("seconds")).toInt()};
+}
+
+locationrecord locationAt(const QSqlQuery &query)
+{
+    locationrecord row;
+    row.locid = query.value(QStringLiteral("locid")).toInt();
+    row.area = query.value(QStringLiteral("area")).toString();
+    row.Name = query.value(QStringLiteral("Name")).toString();
+    row.latitude = coordinateAt(query, "lat");
+    row.longitude = coordinateAt(query, "long");
+    row.elevation = optionalInt(query.value(QStringLiteral("elevation")));
+    row.isairport = query.value(QStringLiteral("isairport")).toBool();
+    row.active = query.value(QStringLiteral("active")).toBool();
+    row.AddOn = query.value(QStringLiteral("AddOn")).toBool();
+    row.hasfuel = query.value(QStringLiteral("hasfuel")).toBool();
+    row.controltower = query.value(QStringLiteral("controltower")).toString();
+    row.airportvorndb = query.value(QStringLiteral("airportvorndb")).toString();
+    return row;
+}
+
+runwayrecord runwayAt(const QSqlQuery &query)
+{
+    runwayrecord row;
+    row.LocID = query.value(QStringLiteral("LocID")).toInt();
+    row.runway = query.value(QStringLiteral("runway")).toString();
+    row.runwaylength = optionalInt(query.value(QStringLiteral("runwaylength")));
+    row.runwaytype = query.value(QStringLiteral("runwaytype")).toString();
+    row.runwayheading = optionalInt(query.value(QStringLiteral("runwayheading")));
+    row.runwayils = query.value(QStringLiteral("runwayils")).toString();
+    row.latitude = coordinateAt(query, "lat");
+    row.longitude = coordinateAt(query, "long");
+    row.elevation = optionalInt(query.value(QStringLiteral("elevation")));
+    row.Runwaylatreal = query.value(QStringLiteral("Runwaylatreal")).toDouble();
+    row.Runwaylongreal = query.value(QStringLiteral("Runwaylongreal")).toDouble();
+    row.Runwayviewlat = query.value(QStringLiteral("Runwayviewlat")).toDouble();
+    row.Runwayviewlong = query.value(QStringLiteral("Runwayviewlong")).toDouble();
+    return row;
+}
+
+QString withCondition(const QString &sql, const SqlCondition &condition)
+{
+    return condition.isEmpty() ? sql : sql + QLatin1Char(' ') + condition.text;
+}
+
+} // namespace
+
+LocationStore::LocationStore()
+    : m_connectionName(uniqueConnectionName())
+{}
+
+LocationStore::~LocationStore()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool LocationStore::open(const QString &path, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // SQLite would quietly create a missing file: look first.
+    const QFileInfo file(path);
+    if (!file.exists())
+        return fail(QStringLiteral("The file does not exist."));
+    if (!file.isFile() || !file.isReadable())
+        return fail(QStringLiteral("The file cannot be read."));
+
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.close();
+    db.setDatabaseName(path);
+    if (!db.open())
+        return fail(db.lastError().text());
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+        const QString reason = probe.lastError().text();
+        db.close();
+        return fail(reason);
+    }
+    QString missing;
+    if (!hasLocationTables(db, &missing)) {
+        db.close();
+        return fail(QStringLiteral("It is not a location store: %1").arg(missing));
+    }
+    return true;
+}
+
+bool LocationStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
+}
+
+QSqlDatabase LocationStore::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool LocationStore::run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    m_lastError.clear();
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QStringList LocationStore::firstColumn(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(database());
+    QStringList result;
+    if (!run(query, sql, values))
+        return result;
+    while (query.next())
+        result.append(query.value(0).toString());
+    return result;
+}
+
+std::optional<locationrecord> LocationStore::oneLocation(const QString &sql,
+                                                         const QVariantList &values)
+{
+    QSqlQuery query(database());
+    if (!run(query, sql, values) || !query.next())
+        return std::nullopt;
+    return locationAt(query);
+}
+
+std::optional<int> LocationStore::highestLocId()
+{
+    QSqlQuery query(database());
+    if (!run(query, QStringLiteral("SELECT Highestlocid FROM Locnumber"), {}) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
+{
+    QSqlQuery query(database());
+    if (!run(query, QStringLiteral("SELECT * FROM Locations WHERE active <> 0 ORDER BY locid"), {}))
+        return std::nullopt;
+    std::vector<locationrecord> rows;
+    while (query.next())
+        rows.push_back(locationAt(query));
+    return rows;
+}
+
+QStringList LocationStore::activeAreas()
+{
+    return firstColumn(QStringLiteral("SELECT DISTINCT area FROM Locations WHERE active <> 0"), {});
+}
+
+QStringList LocationStore::namesInArea(const QString &area)
+{
+    return firstColumn(QStringLiteral("SELECT Name FROM Locations WHERE area = ? AND active <> 0"),
+                       {area});
+}
+
+QStringList LocationStore::flyableNamesInArea(const QString &area, const SqlCondition &destcriteria)
+{
+    const QString sql = QStringLiteral("SELECT DISTINCT Locations.Name FROM Locations"
+                                       " INNER JOIN Runways ON Locations.locid = Runways.LocID"
+                                       " WHERE Locations.area = ? AND Locations.active <> 0");
+    return firstColumn(withCondition(sql, destcriteria), QVariantList{area} + destcriteria.values);
+}
+
+std::optional<locationrecord> LocationStore::locationByAreaAndName(const QString &area,
+                                                                   const QString &name)
+{
+    return oneLocation(
+        QStringLiteral("SELECT * FROM Locations WHERE area = ? AND Name = ? AND active <> 0"),
+        {area, name});
+}
+
+std::optional<int> LocationStore::locationIdByAreaAndName(const QString &area, const QString &name)
+{
+    QSqlQuery query(database());
+    if (!run(query, QStringLiteral("SELECT locid FROM Locations WHERE area = ? AND Name = ?"),
+             {area, name}) ||
+        !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+std::optional<locationrecord> LocationStore::locationById(int locid)
+{
+    return oneLocation(QStringLiteral("SELECT * FROM Locations WHERE locid = ?"), {locid});
+}
+
+QStringList LocationStore::runwaysOfLocation(int locid, const SqlCondition &runwaycriteria)
+{
+    const QString sql = QStringLiteral("SELECT runway FROM Runways WHERE LocID = ?");
+    return firstColumn(withCondition(sql, runwaycriteria),
+                       QVariantList{locid} + runwaycriteria.values);
+}
+
+std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int locid,
+                                                                         const QString &runway)
+{
+    QSqlQuery query(database());
+    if (!run(query, QStringLiteral("SELECT * FROM Runways WHERE LocID = ? AND runway = ?"),
+             {locid, runway}) ||
+        !query.next())
+        return std::nullopt;
+    return runwayAt(query);
+}
+
+bool LocationStore::flyableLocationCheck(const QString &area, const QString &name,
+                                         const SqlCondition &destcriteria)
+{
+    const QString sql = QStringLiteral(
+        "SELECT Locations.area, Locations.Name FROM Locations"
+        " INNER JOIN Runways ON Locations.locid = Runways.LocID"
+        " WHERE Locations.area = ? AND Locations.Name = ? AND Locations.active <> 0");
+    return !firstColumn(withCondition(sql, destcriteria),
+                        QVariantList{area, name} + destcriteria.values)
+                .isEmpty();
+}

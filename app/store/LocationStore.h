@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The location store: one connection to Locations.mdb and the lookups the
+// screens run against it. Every text value is bound as a parameter.
+
+#include "LocationRecords.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+class LocationStore
+{
+public:
+    LocationStore();
+    ~LocationStore();
+    LocationStore(const LocationStore &) = delete;
+    LocationStore &operator=(const LocationStore &) = delete;
+
+    // Opens the store at path, shared and writable, and checks that it holds the
+    // program's tables. On failure returns false with a sentence naming the reason.
+    bool open(const QString &path, QString *error);
+    bool isOpen() const;
+    QSqlDatabase database() const;
+
+    // The reason the last lookup failed; empty after a lookup that worked.
+    QString lastError() const { return m_lastError; }
+
+    std::optional<int> highestLocId();
+    std::optional<std::vector<locationrecord>> allActiveLocations();
+    QStringList activeAreas();
+    QStringList namesInArea(const QString &area);
+    QStringList flyableNamesInArea(const QString &area, const SqlCondition &destcriteria);
+    std::optional<locationrecord> locationByAreaAndName(const QString &area, const QString &name);
+    std::optional<int> locationIdByAreaAndName(const QString &area, const QString &name);
+    std::optional<locationrecord> locationById(int locid);
+    QStringList runwaysOfLocation(int locid, const SqlCondition &runwaycriteria);
+    std::optional<runwayrecord> runwayByLocationAndDesignator(int locid, const QString &runway);
+    bool flyableLocationCheck(const QString &area, const QString &name,
+                              const SqlCondition &destcriteria);
+
+private:
+    bool run(QSqlQuery &query, const QString &sql, const QVariantList &values);
+    QStringList firstColumn(const QString &sql, const QVariantList &values);
+    std::optional<locationrecord> oneLocation(const QString &sql, const QVariantList &values);
+
+    QString m_connectionName;
+    QString m_lastError;
+};

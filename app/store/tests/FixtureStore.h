@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A small location store for tests, written into a temporary folder:
+//   England:  1 "[London] Heathrow"   airport, fuel, tower 118.500, runways 09L 27R
+//             2 "[Oxford] Kidlington" airport, no fuel, empty tower, runway 01 (Grass)
+//             3 "[Daventry] VOR"      other place, no runway rows
+//             4 "[Bristol] Filton"    airport, not active
+//   Australia - New South Wales:
+//             7 "[Sydney] Kingsford Smith" airport, runway 16R
+// Highestlocid is 10, above every id in use.
+
+#include <QString>
+
+// Writes the store as folder + "Locations.mdb"; returns its path, or an empty
+// text when it could not be written.
+QString writeFixtureStore(const QString &folder);
