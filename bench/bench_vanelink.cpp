@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One-word reads through the comms library against a served variable map: the cost
+// of every simulator variable the link control reads. Target: median under 30 us.
+
+#include "BenchTimer.h"
+#include "LinkEndpoint.h"
+#include "ModuleTestHost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv(simlink::EndpointVariable,
+            "bench-vanelink-" + QByteArray::number(QCoreApplication::applicationPid()));
+    if (!simlink::resolveEndpoint(true).ok()) {
+        std::fprintf(stderr, "no private directory for the link\n");
+        return 1;
+    }
+
+    const QString folder = QStringLiteral(NAVORIA_PROGRAM_FOLDER);
+    ModuleTestHost host(folder);
+    if (const QString problem = host.load(); !problem.isEmpty() || host.start() != 0) {
+        std::fprintf(stderr, "the module does not serve: %s\n", qPrintable(problem));
+        return 1;
+    }
+
+    QLibrary vanelink(QDir(folder).filePath(QStringLiteral("libvanelink.so")));
+    using DwordRead = qint16 (*)(qint32, qint32 *);
+    const auto readDWORD = reinterpret_cast<DwordRead>(vanelink.resolve("readDWORD"));
+    if (!readDWORD) {
+        std::fprintf(stderr, "%s\n", qPrintable(vanelink.errorString()));
+        return 1;
+    }
+
+    qint32 value = 0;
+    int failures = 0;
+    const auto readOneWord = [&] { failures += readDWORD(0x560, &value) != 1; };
+    // The first call connects; the figure is for the calls after it.
+    readOneWord();
+    bench::measure("vanelink readDWORD (one word)", 200, 100, readOneWord);
+    if (failures > 0) {
+        std::fprintf(stderr, "%d reads failed\n", failures);
+        return 1;
+    }
+    return 0;
+}
