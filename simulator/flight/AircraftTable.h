@@ -11,22 +11,28 @@
 
 struct AircraftType
 {
-    enum class Kind { Aeroplane, Helicopter, Sailplane };
+    enum class Kind
+    {
+        Aeroplane,
+        Helicopter,
+        Sailplane
+    };
 
     QString title;           // as written in the situation file
     qint32 aircraftWord = 0; // the number published at 0xB0C
     Kind kind = Kind::Aeroplane;
-    int engines = 1;           // 0 for the sailplane
+    int engines = 1; // 0 for the sailplane
     bool retractableGear = false;
-    double stallKnots = 0;     // clean stall speed
-    double rotationKnots = 0;  // lift-off speed on the runway (0 for the helicopter)
-    double approachKnots = 0;  // final approach speed of the automatic landing
-    double cruiseKnots = 0;    // level speed at about three quarters power
+    double stallKnots = 0;    // clean stall speed
+    double rotationKnots = 0; // lift-off speed on the runway (0 for the helicopter)
+    double approachKnots = 0; // final approach speed of the automatic landing
+    double cruiseKnots = 0;   // level speed at about three quarters power
     double neverExceedKnots = 0;
-    double climbFeetPerMinute = 0;   // best climb at full power near sea level
-    double descentFeetPerMinute = 0; // steepest descent the autopilot will fly
-    double autopilotRateFeetPerMinute = 0; // climb or descent when the autopilot's rate is 0
-    double ceilingFeet = 0;                // where the climb has fallen to nothing
+    double climbFeetPerMinute = 0;               // best climb at full power near sea level
+    double descentFeetPerMinute = 0;             // steepest descent the autopilot will fly
+    double idleSinkFeetPerMinute = 0;            // descent with the throttles closed (or gliding)
+    double autopilotRateFeetPerMinute = 0;       // climb or descent when the autopilot's rate is 0
+    double ceilingFeet = 0;                      // where the climb has fallen to nothing
     double groundAccelerationKnotsPerSecond = 0; // at full power from a standstill
     double touchdownLimitFeetPerMinute = 0;      // a harder touchdown is a crash
 };

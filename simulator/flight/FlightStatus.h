@@ -14,7 +14,7 @@ struct FlightStatus
     double longitude = 0; // degrees, east positive
     double altitudeFeet = 0;
     double groundElevationFeet = 0;
-    double trueHeading = 0;      // degrees, 0 up to 360
+    double trueHeading = 0;       // degrees, 0 up to 360
     double magneticVariation = 0; // degrees, east positive
     double airspeedKnots = 0;
     double verticalSpeedFeetPerMinute = 0;
@@ -29,10 +29,10 @@ struct FlightStatus
     double autopilotAltitudeFeet = 0;
     double autopilotVerticalSpeed = 0; // feet per minute
 
-    double flapsLever = 0;    // 0 up .. 1 full
-    double flapsPosition = 0; // 0 .. 1, following the lever
-    bool gearDown = true;     // the lever
-    double gearPosition = 1;  // 0 up .. 1 down
+    double flapsLever = 0;             // 0 up .. 1 full
+    double flapsPosition = 0;          // 0 .. 1, following the lever
+    bool gearDown = true;              // the lever
+    double gearPosition = 1;           // 0 up .. 1 down
     std::array<double, 4> throttles{}; // 0 .. 1 per engine
     double leftBrake = 0;              // 0 .. 1
     double rightBrake = 0;
