@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main screen against a small store: start-up selection, the panels, the
+// course, pages, tips and rescaling.
+
+#include "FixtureStore.h"
+#include "mainscreen/fommain.h"
+#include "shell/MessageBox.h"
+#include "strip/fomlonglatcall.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString England = QStringLiteral("England");
+const QString Australia = QStringLiteral("Australia - New South Wales");
+const QString Heathrow = QStringLiteral("[London] Heathrow");
+const QString Kidlington = QStringLiteral("[Oxford] Kidlington");
+
+QString position(const RoutePanel &p)
+{
+    return QStringList{p.lblnorthsouth->text(),  p.lblnorthsouthd->text(), p.lblnorthsouthm->text(),
+                       p.lblnorthsouths->text(), p.lblwesteast->text(),    p.lblwesteastd->text(),
+                       p.lblwesteastm->text(),   p.lblwesteasts->text()}
+        .join(QLatin1Char(' '));
+}
+
+int stackIndex(QWidget *w)
+{
+    return static_cast<int>(w->parentWidget()->children().indexOf(w));
+}
+
+} // namespace
+
+class TestMainScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsAtFirstAndLastAreas();
+    void fillsAirportDetailsAndEmptyFields();
+    void calculatesToScreenAndStrip();
+    void showsSpotOnForTheSamePlace();
+    void manualEntryStartsBarsAtFieldsAndClearsCourseOnLetterChange();
+    void runwayPositionFollowsChosenRunway();
+    void runwayLimitAppliesAtNextFill();
+    void removesAreaWithoutFlyablePlacesUnlessNearestPending();
+    void makesDestinationInsideAndOutsideCriteria();
+    void departureChoiceEmptiesStripRunways();
+    void switchesPagesAndTips();
+    void scalesFromDesignLayout();
+
+private:
+    fommain &screen() { return *m_strip->mainScreen(); }
+    const RoutePanel &from() { return screen().panel(Departure); }
+    const RoutePanel &to() { return screen().panel(Destination); }
+    void choose(QComboBox *list, const QString &text);
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<fomlonglatcall> m_strip;
+    QList<ShownMessage> m_messages;
+    int m_answer = boxanswer::No;
+};
+
+void TestMainScreen::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(!writeFixtureStore(m_folder->path()).isEmpty());
+    m_messages.clear();
+    setMessageAnswerer([this](const ShownMessage &message) {
+        m_messages.append(message);
+        return m_answer;
+    });
+    m_strip = std::make_unique<fomlonglatcall>();
+    QString error;
+    QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
+}
+
+void TestMainScreen::cleanup()
+{
+    m_strip.reset();
+    setMessageAnswerer({});
+}
+
+void TestMainScreen::choose(QComboBox *list, const QString &text)
+{
+    const int index = list->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    screen().selectEntry(list, index);
+}
+
+void TestMainScreen::startsAtFirstAndLastAreas()
+{
+    QCOMPARE(from().cboareas->currentText(), Australia);
+    QCOMPARE(from().cbolocations->currentText(), QStringLiteral("[Sydney] Kingsford Smith"));
+    QCOMPARE(position(from()), QStringLiteral("S 33 56 50 E 151 10 61"));
+    QCOMPARE(from().cborunways->currentText(), QStringLiteral("16R"));
+    // The destination list holds every active place of the area, the first a non-airport.
+    QCOMPARE(to().cboareas->currentText(), England);
+    QCOMPARE(to().cbolocations->currentText(), QStringLiteral("[Daventry] VOR"));
+    QCOMPARE(to().lblposition->text(), QStringLiteral("Non-airport's latitude/longitude"));
+    QVERIFY(to().frmairport->isHidden());
+    QVERIFY(to().ribposition->isHidden());
+    QCOMPARE(to().cborunways->count(), 0);
+    QCOMPARE(screen().cache().activecount(), 4);
+    QVERIFY(screen().isVisible());
+}
+
+void TestMainScreen::fillsAirportDetailsAndEmptyFields()
+{
+    choose(to().cbolocations, Kidlington);
+    QVERIFY(!to().frmairport->isHidden());
+    QCOMPARE(to().lblposition->text(), QStringLiteral("Airport's latitude/longitude"));
+    QCOMPARE(to().lblcontrol->text(), QString());
+    QCOMPARE(to().lblfuel->text(), QStringLiteral("Nop"));
+    QCOMPARE(to().lblrunwaytype->text(), QStringLiteral("Grass"));
+    QCOMPARE(to().lblrunwayils->text(), QString());
+    QCOMPARE(to().lblrunwayelev->text(), QStringLiteral("270"));
+    QCOMPARE(m_strip->lblname()->text(), Kidlington);
+    QCOMPARE(m_strip->lblheight()->text(), QStringLiteral("270 Feet above sea level"));
+    QCOMPARE(m_strip->cborunways()->currentText(), QStringLiteral("01"));
+
+    choose(to().cbolocations, Heathrow);
+    QCOMPARE(to().lblcontrol->text(), QStringLiteral("118.500"));
+    QCOMPARE(to().lblfuel->text(), QStringLiteral("Yep"));
+    QCOMPARE(to().lblairportvor->text(), QStringLiteral("113.60"));
+    QCOMPARE(to().cborunways->currentText(), QStringLiteral("09L"));
+    QCOMPARE(to().lblrunwayhead->text(), QStringLiteral("90"));
+    QCOMPARE(screen().routelocid[Destination], 1);
+}
+
+void TestMainScreen::calculatesToScreenAndStrip()
+{
+    choose(from().cboareas, England);
+    choose(from().cbolocations, Heathrow);
+    choose(to().cbolocations, Kidlington);
+    QTest::mouseClick(screen().findChild<QPushButton *>(QStringLiteral("cmdcalc")), Qt::LeftButton);
+    // No model file in the folder: the true course, north-west and about 38 miles.
+    QCOMPARE(screen().lblcourse()->text(), QStringLiteral("304 Deg"));
+    QCOMPARE(screen().lbldist()->text(), QStringLiteral("38.51 NM"));
+    QCOMPARE(m_strip->lblcourse()->text(), screen().lblcourse()->text());
+    QCOMPARE(m_strip->lbldist()->text(), screen().lbldist()->text());
+}
+
+void TestMainScreen::showsSpotOnForTheSamePlace()
+{
+    choose(from().cboareas, England);
+    choose(from().cbolocations, Heathrow);
+    choose(to().cbolocations, Heathrow);
+    m_strip->lblcourse()->setText(QStringLiteral("before"));
+    screen().calculate();
+    QCOMPARE(screen().lblcourse()->text(), QStringLiteral("00"));
+    QCOMPARE(screen().lbldist()->text(), QStringLiteral("Spot on"));
+    QCOMPARE(m_strip->lblcourse()->text(), QStringLiteral("before"));
+
+    screen().lblcourse()->setText(QStringLiteral("1 Deg"));
+    screen().nearestpending = true;
+    screen().calculate();
+    QCOMPARE(screen().lblcourse()->text(), QStringLiteral("1 Deg"));
+}
+
+void TestMainScreen::manualEntryStartsBarsAtFieldsAndClearsCourseOnLetterChange()
+{
+    from().optmanlocation->setChecked(true);
+    QVERIFY(from().piclocation->isHidden());
+    QVERIFY(from().piclonglat->isEnabled());
+    QCOMPARE(from().lblposition->text(), QStringLiteral("Manual latitude/longitude"));
+    QCOMPARE(from().header->text(), QStringLiteral("DEPARTURE - (EN ROUTE)"));
+    QCOMPARE(from().scrnorthsouthh->value(), 33);
+    QCOMPARE(from().scrwesteasth->value(), 151);
+    QCOMPARE(from().scrwesteasts->value(), 61);
+
+    from().scrnorthsouthh->setValue(90);
+    QCOMPARE(from().lblnorthsouthd->text(), QStringLiteral("90"));
+
+    screen().calculate();
+    QVERIFY(!screen().lblcourse()->text().isEmpty());
+    QTest::mouseClick(from().cmdnorthsouth, Qt::LeftButton);
+    QCOMPARE(from().lblnorthsouth->text(), QStringLiteral("N"));
+    QCOMPARE(screen().lblcourse()->text(), QString());
+    QCOMPARE(screen().lbldist()->text(), QString());
+
+    to().optmanlocation->setChecked(true);
+    QVERIFY(!screen().cmdfind()->isEnabled());
+    QCOMPARE(m_strip->lblarea()->text(), QStringLiteral("Destination is currently in manual mode"));
+
+    from().optdatalocation->setChecked(true);
+    QCOMPARE(position(from()), QStringLiteral("S 33 56 50 E 151 10 61"));
+    QCOMPARE(from().header->text(), QStringLiteral("DEPARTURE"));
+}
+
+void TestMainScreen::runwayPositionFollowsChosenRunway()
+{
+    choose(to().cbolocations, Heathrow);
+    const QString airport = position(to());
+    to().ribposition->setChecked(true);
+    QCOMPARE(to().lblposition->text(), QStringLiteral("latitude/longitude of Runway 09L"));
+    const QString runway09 = position(to());
+    QVERIFY(runway09 != airport);
+    choose(to().cborunways, QStringLiteral("27R"));
+    QCOMPARE(to().lblposition->text(), QStringLiteral("latitude/longitude of Runway 27R"));
+    QVERIFY(position(to()) != runway09);
+    to().ribposition->setChecked(false);
+    QCOMPARE(position(to()), airport);
+    QCOMPARE(to().lblposition->text(), QStringLiteral("Airport's latitude/longitude"));
+}
+
+void TestMainScreen::runwayLimitAppliesAtNextFill()
+{
+    choose(to().cbolocations, Heathrow);
+    screen().runwaycriteria = {QStringLiteral("AND runway = ?"), {QStringLiteral("27R")}};
+    screen().ribrunwaylimit()->setChecked(true);
+    QVERIFY(screen().runwaylimit);
+    QCOMPARE(to().cborunways->count(), 2);
+    choose(to().cbolocations, Kidlington);
+    choose(to().cbolocations, Heathrow);
+    QCOMPARE(to().cborunways->count(), 1);
+    QCOMPARE(to().cborunways->currentText(), QStringLiteral("27R"));
+    QCOMPARE(m_strip->cborunways()->count(), 1);
+}
+
+void TestMainScreen::removesAreaWithoutFlyablePlacesUnlessNearestPending()
+{
+    screen().destcriteria = {QStringLiteral("AND Locations.elevation > ?"), {5000}};
+    screen().nearestpending = true;
+    choose(to().cboareas, England);
+    QCOMPARE(to().cbolocations->count(), 0);
+    QVERIFY(to().cboareas->findText(England) >= 0);
+
+    screen().nearestpending = false;
+    choose(to().cboareas, England);
+    QCOMPARE(to().cboareas->findText(England), -1);
+    QVERIFY(from().cboareas->findText(England) >= 0);
+}
+
+void TestMainScreen::makesDestinationInsideAndOutsideCriteria()
+{
+    screen().makedest(QString(), Heathrow, QStringLiteral("?"));
+    QVERIFY(m_messages.isEmpty());
+
+    screen().makedest(England, Heathrow, QStringLiteral("?"));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(to().cbolocations->currentText(), Heathrow);
+
+    screen().destcriteria = {QStringLiteral("AND Locations.hasfuel = ?"), {true}};
+    m_answer = boxanswer::No;
+    screen().makedest(England, Kidlington, QStringLiteral("Make it the destination anyway?"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QStringLiteral("'Navoria' - Outside current criteria"));
+    QCOMPARE(m_messages[0].style, 35);
+    QCOMPARE(to().cbolocations->currentText(), Heathrow);
+
+    m_answer = boxanswer::Yes;
+    screen().makedest(England, Kidlington, QStringLiteral("Make it the destination anyway?"));
+    QCOMPARE(to().cbolocations->currentText(), Kidlington);
+    QCOMPARE(to().lblrunwaytype->text(), QStringLiteral("Grass"));
+    QVERIFY(!screen().nearestpending);
+}
+
+void TestMainScreen::departureChoiceEmptiesStripRunways()
+{
+    choose(to().cbolocations, Heathrow);
+    QCOMPARE(m_strip->cborunways()->count(), 2);
+    choose(from().cboareas, England);
+    choose(from().cbolocations, Kidlington);
+    QCOMPARE(m_strip->cborunways()->count(), 0);
+}
+
+void TestMainScreen::switchesPagesAndTips()
+{
+    QTest::mouseClick(screen().cmdpage(2), Qt::LeftButton);
+    QCOMPARE(screen().windowTitle(), QStringLiteral("'Navoria' - (Main Screen-Interactive)"));
+    QCOMPARE(screen().cmdpage(2)->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    QCOMPARE(screen().cmdpage(1)->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QVERIFY(stackIndex(screen().picpage(2)) > stackIndex(screen().picpage(1)));
+    QTest::mouseClick(screen().cmdpage(1), Qt::LeftButton);
+    QCOMPARE(screen().windowTitle(), QStringLiteral("'Navoria' - (Main Screen-Flight Clearance)"));
+
+    QVERIFY(stackIndex(screen().cmdtips(1)) > stackIndex(screen().cmdtips(0)));
+    screen().cmdtips_Click(1);
+    QVERIFY(stackIndex(screen().cmdtips(0)) > stackIndex(screen().cmdtips(1)));
+    screen().cmdtips_Click(0);
+    QVERIFY(stackIndex(screen().cmdtips(1)) > stackIndex(screen().cmdtips(0)));
+}
+
+void TestMainScreen::scalesFromDesignLayout()
+{
+    QWidget *control = to().cborunways;
+    QWidget *panel = to().frmairport;
+    const QRect design = control->geometry();
+    const QRect panelDesign = panel->geometry();
+    const qreal designFont = control->font().pointSizeF();
+    const QSize size = screen().size();
+
+    screen().resize(size.width() / 2, size.height());
+    QCOMPARE(screen().designlayout().fontFactor(), 0.5);
+    QVERIFY(qAbs(control->x() - design.x() / 2) <= 1);
+    QVERIFY(qAbs(control->width() - design.width() / 2) <= 1);
+    QCOMPARE(control->height(), design.height());
+    QVERIFY(qAbs(panel->x() - panelDesign.x() / 2) <= 1);
+    QCOMPARE(control->font().pointSizeF(), designFont / 2);
+
+    screen().resize(size * 2);
+    QCOMPARE(control->font().pointSizeF(), designFont * 2);
+    QCOMPARE(control->geometry(), QRect(design.topLeft() * 2, design.size() * 2));
+
+    screen().resize(size);
+    QCOMPARE(control->geometry(), design);
+    QCOMPARE(control->font().pointSizeF(), designFont);
+}
+
+QTEST_MAIN(TestMainScreen)
+#include "test_fommain.moc"
