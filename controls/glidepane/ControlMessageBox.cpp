@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ControlMessageBox.h"
+
+#include <QMessageBox>
+
+namespace {
+
+ControlMessageBox::Function &replacement()
+{
+    static ControlMessageBox::Function function;
+    return function;
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case 16:
+        return QMessageBox::Critical;
+    case 32:
+        return QMessageBox::Question;
+    case 48:
+        return QMessageBox::Warning;
+    case 64:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons buttonsOf(int style)
+{
+    switch (style & 0x7) {
+    case 1:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case 3:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case 4:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return ControlMessageBox::Cancel;
+    case QMessageBox::Yes:
+        return ControlMessageBox::Yes;
+    case QMessageBox::No:
+        return ControlMessageBox::No;
+    default:
+        return ControlMessageBox::Ok;
+    }
+}
+
+int standardBox(QWidget *owner, const QString &text, int style, const QString &title)
+{
+    // The texts break their lines with carriage returns, which a label does not show.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(iconOf(style), title, shown, buttonsOf(style), owner);
+    return answerOf(box.exec());
+}
+
+} // namespace
+
+void ControlMessageBox::setFunction(Function function)
+{
+    replacement() = std::move(function);
+}
+
+int ControlMessageBox::show(QWidget *owner, const QString &text, int style, const QString &title)
+{
+    if (replacement())
+        return replacement()(owner, text, style, title);
+    return standardBox(owner, text, style, title);
+}
