@@ -214,7 +214,9 @@ qint64 readWord(qint32 offset, int width, Sign sign)
 {
     if (width == 4 && working()) {
         const qint32 value = readDword(offset, Deadline());
-        return sign == Sign::Signed ? value : static_cast<quint32>(value);
+        if (sign == Sign::Signed)
+            return value;
+        return static_cast<quint32>(value);
     }
     const Deadline deadline;
     return readWordWith(offset, width, sign, &deadline);

@@ -54,6 +54,8 @@ public:
     // --- test set-up -------------------------------------------------------
     void failNext(Routine routine, int times) { m_failures[routine] = times; }
     void removeRoutine(Routine routine) { m_missing[routine] = true; }
+    // Every transfer at this offset fails.
+    void failOffset(qint32 offset) { m_failingOffset = offset; }
     void setLibraryMissing() { m_libraryMissing = true; }
 
     void setBytes(qint32 offset, const QByteArray &bytes)
@@ -167,8 +169,8 @@ private:
     {
         if (!enter(routine))
             return std::nullopt;
-        const bool fails = failsNow(routine) || offset < 0 || count < 1 ||
-                           size_t(offset) + size_t(count) > map.size();
+        const bool fails = failsNow(routine) || offset == m_failingOffset || offset < 0 ||
+                           count < 1 || size_t(offset) + size_t(count) > map.size();
         if (!fails) {
             if (isRead)
                 std::memcpy(buffer, map.data() + offset, size_t(count));
@@ -188,6 +190,7 @@ private:
     std::array<int, RoutineCount> m_calls{};
     std::array<bool, RoutineCount> m_missing{};
     bool m_libraryMissing = false;
+    qint32 m_failingOffset = -1;
 };
 
 // Puts a fresh fake simulator in the comms library's place for one test.
