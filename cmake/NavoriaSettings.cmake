@@ -9,13 +9,17 @@ target_compile_definitions(navoria_settings INTERFACE
     QT_NO_CONTEXTLESS_CONNECT)
 
 # Copies a file into the program folder whenever the source changes, so the
-# programs find their data beside them.
+# programs find their data beside them. Works for any kind of target, custom
+# targets included: the copy is its own small target that `target` depends on.
 function(navoria_lay_out_beside_programs target source destination)
+    set(output ${NAVORIA_PROGRAM_FOLDER}/${destination})
     add_custom_command(
-        OUTPUT ${NAVORIA_PROGRAM_FOLDER}/${destination}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source}
-                ${NAVORIA_PROGRAM_FOLDER}/${destination}
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${output}
         DEPENDS ${source}
+        COMMENT "Laying out ${destination} beside the programs"
         VERBATIM)
-    target_sources(${target} PRIVATE ${NAVORIA_PROGRAM_FOLDER}/${destination})
+    string(MAKE_C_IDENTIFIER "${destination}" copy_name)
+    add_custom_target(${target}_${copy_name} DEPENDS ${output})
+    add_dependencies(${target} ${target}_${copy_name})
 endfunction()
