@@ -9,8 +9,6 @@ namespace MapLayout {
 
 namespace {
 constexpr double TwoTo32 = 4294967296.0;
-constexpr double LatitudeRawPerDegree = 10001750.0 * TwoTo32 / 90.0;
-constexpr double LongitudeRawPerDegree = 4611686018427387904.0 / 90.0; // 2^62 / 90
 constexpr double MetresPerFoot = 0.3048;
 constexpr double HeadingRawPerDegree = 182.0 * 65536.0;
 constexpr double AutopilotHeadingRawPerDegree = 182.0;
@@ -26,16 +24,34 @@ qint32 clampToInt32(double value)
     constexpr double high = std::numeric_limits<qint32>::max();
     return static_cast<qint32>(std::llround(std::clamp(value, low, high)));
 }
+
+// The link works in simulator units (the whole part in the high half, the
+// fraction in the low half), scaling and splitting in this order; doing the
+// same keeps every written word and its reading bit for bit alike.
+qint64 unitsToRaw(double units)
+{
+    const double high = std::floor(units);
+    const double low = std::nearbyint((units - high) * TwoTo32);
+    return static_cast<qint64>(high) * qint64(1LL << 32) + static_cast<qint64>(low);
+}
+
+double unitsFromRaw(qint64 raw)
+{
+    const qint64 high = raw >> 32; // arithmetic shift: the floor
+    const quint32 low = static_cast<quint32>(raw & 0xFFFFFFFF);
+    return static_cast<double>(high) + low / TwoTo32;
+}
+
 } // namespace
 
 qint64 latitudeToRaw(double degrees)
 {
-    return std::llround(std::clamp(degrees, -90.0, 90.0) * LatitudeRawPerDegree);
+    return unitsToRaw(std::clamp(degrees, -90.0, 90.0) * 5000875.0 / 45.0);
 }
 
 double latitudeFromRaw(qint64 raw)
 {
-    return static_cast<double>(raw) / LatitudeRawPerDegree;
+    return unitsFromRaw(raw) * 45.0 / 5000875.0;
 }
 
 qint64 longitudeToRaw(double degrees)
@@ -46,25 +62,26 @@ qint64 longitudeToRaw(double degrees)
     wrapped -= 180.0;
     // Just under +180 can round up to the half turn, which the signed word
     // holds as -180.
-    const double raw = wrapped * LongitudeRawPerDegree;
-    if (raw >= 9223372036854775807.0)
+    const double units = wrapped * 256.0 * 4194304.0 / 90.0;
+    if (units >= 2147483648.0)
         return std::numeric_limits<qint64>::min();
-    return std::llround(raw);
+    const qint64 raw = unitsToRaw(units);
+    return raw;
 }
 
 double longitudeFromRaw(qint64 raw)
 {
-    return static_cast<double>(raw) / LongitudeRawPerDegree;
+    return unitsFromRaw(raw) * 90.0 / 1073741824.0;
 }
 
 qint64 altitudeToRaw(double feet)
 {
-    return std::llround(feet * MetresPerFoot * TwoTo32);
+    return unitsToRaw(feet * MetresPerFoot);
 }
 
 double altitudeFromRaw(qint64 raw)
 {
-    return static_cast<double>(raw) / TwoTo32 / MetresPerFoot;
+    return unitsFromRaw(raw) / MetresPerFoot;
 }
 
 qint32 encodeHeading(double trueDegrees)

@@ -57,9 +57,9 @@ enum Offset : quint32
         0xBC8, // 32-bit, negative set (0x9696C8C8 written for set), else released (taken in)
     FlapsLever = 0xBDC,    // 16-bit, 0 up .. 16384 full (taken in)
     FlapsPosition = 0xBE0, // 16-bit, where the flaps are, 0..16384, following the lever (kept)
-    GearLever = 0xBE8, // 16-bit, 16383 down, 0 up; the word after it stays 0 (taken in; fixed gear
-                       // kept down)
-    GearPosition = 0xBEC, // 16-bit, 0 up .. 16383 down, following the lever (kept)
+    GearLever = 0xBE8,     // 3 x 16-bit: 16383, 0, 16383 down; all 0 up (taken in; fixed gear
+                           // kept down)
+    GearPosition = 0xBF0,  // 16-bit, 0 up .. 16383 down, following the lever (kept)
     TowerLatitude =
         0xD52, // 48-bit signed (32 low at 0xD52, 16 high at 0xD56), degrees x 7283052089 (taken in)
     TowerLongitude =

@@ -41,6 +41,7 @@ void setGearLever(VariableMap &map, bool down)
 {
     map.setS16(GearLever, down ? GearDown : 0);
     map.setS16(GearLever + 2, 0);
+    map.setS16(GearLever + 4, down ? GearDown : 0);
 }
 
 } // namespace
