@@ -11,6 +11,7 @@
 #include <QLibrary>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char **argv)
 {
@@ -42,7 +43,14 @@ int main(int argc, char **argv)
     const auto readOneWord = [&] { failures += readDWORD(0x560, &value) != 1; };
     // The first call connects; the figure is for the calls after it.
     readOneWord();
-    bench::measure("vanelink readDWORD (one word)", 200, 100, readOneWord);
+    constexpr int Samples = 200;
+    constexpr int Repeat = 100;
+    const std::clock_t cpuBefore = std::clock();
+    bench::measure("vanelink readDWORD (one word)", Samples, Repeat, readOneWord);
+    // Wall time suffers on a busy machine; the CPU both sides spend per call does not.
+    const double cpuMicroseconds =
+        double(std::clock() - cpuBefore) * 1e6 / CLOCKS_PER_SEC / (Samples * Repeat);
+    std::printf("%-40s %10.3f us\n", "  CPU per call, client and server", cpuMicroseconds);
     if (failures > 0) {
         std::fprintf(stderr, "%d reads failed\n", failures);
         return 1;

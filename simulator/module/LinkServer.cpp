@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -19,53 +23,66 @@ bool someoneServes(const QString &path)
     return probe.waitForConnected(ProbeTimeoutMs);
 }
 
+// The socket's permissions already keep other users out; the peer's credentials
+// are checked as well, so a socket file made reachable by mistake still is not.
+bool peerIsThisUser(int descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::geteuid();
+}
+
+bool makeNonBlocking(int descriptor)
+{
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
 } // namespace
 
 LinkServer::LinkServer(const MapAccess &map, QObject *parent)
-    : QObject(parent)
+    : QLocalServer(parent)
     , m_map(map)
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, &LinkServer::acceptConnections);
+    setSocketOptions(QLocalServer::UserAccessOption);
 }
 
 LinkServer::~LinkServer()
 {
-    // Sessions are children and go with this object; the socket file goes with the
-    // listening socket.
-    m_server.close();
+    // Sessions are children and go with this object; the socket file goes here.
+    close();
 }
 
-bool LinkServer::listen(const QString &path)
+bool LinkServer::serve(const QString &path)
 {
     // Listening replaces whatever file is at the path, so a live server is looked
     // for first rather than silently taken over.
     if (QFileInfo::exists(path)) {
         if (someoneServes(path)) {
-            m_error = QStringLiteral("another simulator already serves %1").arg(path);
+            m_problem = QStringLiteral("another simulator already serves %1").arg(path);
             return false;
         }
-        QLocalServer::removeServer(path);
+        removeServer(path);
     }
-    if (!m_server.listen(path)) {
-        m_error = QStringLiteral("cannot serve %1: %2").arg(path, m_server.errorString());
+    if (!listen(path)) {
+        m_problem = QStringLiteral("cannot serve %1: %2").arg(path, errorString());
         return false;
     }
     return true;
 }
 
-void LinkServer::acceptConnections()
+void LinkServer::incomingConnection(quintptr socketDescriptor)
 {
-    while (QLocalSocket *socket = m_server.nextPendingConnection()) {
-        if (m_sessions.size() >= MaxSessions) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *session = new LinkSession(socket, m_map, this);
-        connect(session, &LinkSession::finished, this, &LinkServer::forget);
-        m_sessions.push_back(session);
+    const int descriptor = int(socketDescriptor);
+    if (m_sessions.size() >= MaxSessions || !peerIsThisUser(descriptor) ||
+        !makeNonBlocking(descriptor)) {
+        ::close(descriptor);
+        return;
     }
+    auto *session = new LinkSession(descriptor, m_map, this);
+    connect(session, &LinkSession::finished, this, &LinkServer::forget);
+    m_sessions.push_back(session);
 }
 
 void LinkServer::forget(LinkSession *session)

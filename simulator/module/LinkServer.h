@@ -6,14 +6,13 @@
 #include "MapAccess.h"
 
 #include <QLocalServer>
-#include <QObject>
 #include <QString>
 
 #include <vector>
 
 class LinkSession;
 
-class LinkServer : public QObject
+class LinkServer : public QLocalServer
 {
     Q_OBJECT
 public:
@@ -26,15 +25,16 @@ public:
 
     // Serves on `path`. Fails when another server answers there; a socket file
     // that nobody answers on is a leftover and is replaced.
-    bool listen(const QString &path);
-    QString errorString() const { return m_error; }
+    bool serve(const QString &path);
+    QString problem() const { return m_problem; }
+
+protected:
+    void incomingConnection(quintptr socketDescriptor) override;
 
 private:
-    void acceptConnections();
     void forget(LinkSession *session);
 
     MapAccess m_map;
-    QLocalServer m_server;
     std::vector<LinkSession *> m_sessions;
-    QString m_error;
+    QString m_problem;
 };

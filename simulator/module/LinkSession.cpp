@@ -1,50 +1,97 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LinkSession.h"
 
-#include <QLocalSocket>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 using simlink::Operation;
 using simlink::Request;
 using simlink::Status;
 
-LinkSession::LinkSession(QLocalSocket *socket, const MapAccess &map, QObject *parent)
-    : QObject(parent)
-    , m_socket(socket)
-    , m_map(map)
+namespace {
+
+// Enough for several whole frames at once; more waits for the next notification.
+constexpr qsizetype ReadChunk = 16384;
+
+bool wouldBlock()
 {
-    m_socket->setParent(this);
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+} // namespace
+
+LinkSession::LinkSession(int descriptor, const MapAccess &map, QObject *parent)
+    : QObject(parent)
+    , m_descriptor(descriptor)
+    , m_map(map)
+    , m_readable(descriptor, QSocketNotifier::Read)
+    , m_writable(descriptor, QSocketNotifier::Write)
+{
+    m_writable.setEnabled(false);
     m_stallTimer.setSingleShot(true);
     m_stallTimer.setInterval(StalledFrameMs);
     connect(&m_stallTimer, &QTimer::timeout, this, &LinkSession::closeConnection);
-    connect(m_socket, &QLocalSocket::readyRead, this, &LinkSession::takeIncoming);
-    connect(m_socket, &QLocalSocket::disconnected, this, &LinkSession::finish);
+    connect(&m_readable, &QSocketNotifier::activated, this, &LinkSession::takeIncoming);
+    connect(&m_writable, &QSocketNotifier::activated, this, &LinkSession::sendOutgoing);
+}
+
+LinkSession::~LinkSession()
+{
+    m_readable.setEnabled(false);
+    m_writable.setEnabled(false);
+    ::close(m_descriptor);
 }
 
 void LinkSession::takeIncoming()
 {
-    if (m_closing)
-        return;
-    m_pending.append(m_socket->readAll());
-    while (serveOneFrame()) {
-    }
-    if (m_closing)
-        return;
-    m_socket->flush();
-    if (m_socket->bytesToWrite() > MaxUnreadReplies) {
+    const qsizetype had = m_pending.size();
+    m_pending.resize(had + ReadChunk);
+    const ssize_t got = ::read(m_descriptor, m_pending.data() + had, ReadChunk);
+    m_pending.resize(had + (got > 0 ? got : 0));
+    if (got == 0 || (got < 0 && !wouldBlock())) {
         closeConnection();
         return;
     }
+    while (serveOneFrame()) {
+    }
+    if (m_closed)
+        return;
+    sendOutgoing();
+    if (m_closed)
+        return;
     if (m_pending.isEmpty())
         m_stallTimer.stop();
     else if (!m_stallTimer.isActive())
         m_stallTimer.start();
 }
 
+void LinkSession::sendOutgoing()
+{
+    while (!m_outgoing.isEmpty()) {
+        const ssize_t sent =
+            ::send(m_descriptor, m_outgoing.constData(), size_t(m_outgoing.size()), MSG_NOSIGNAL);
+        if (sent > 0) {
+            m_outgoing.remove(0, sent);
+        } else if (sent < 0 && wouldBlock()) {
+            break;
+        } else {
+            closeConnection();
+            return;
+        }
+    }
+    if (m_outgoing.size() > MaxUnreadReplies) {
+        closeConnection();
+        return;
+    }
+    m_writable.setEnabled(!m_outgoing.isEmpty());
+}
+
 bool LinkSession::serveOneFrame()
 {
-    if (m_closing || m_pending.size() < qsizetype(simlink::HeaderSize))
+    if (m_closed || m_pending.size() < qsizetype(simlink::HeaderSize))
         return false;
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(m_pending.constData());
     const Request request = simlink::decodeRequest(bytes);
@@ -97,27 +144,24 @@ void LinkSession::reply(const Request &request, Status status, std::uint32_t val
     answer.value = value;
     answer.length = length;
     const simlink::Header header = simlink::encodeReply(answer);
-    QByteArray frame(reinterpret_cast<const char *>(header.data()), qsizetype(header.size()));
+    m_outgoing.append(reinterpret_cast<const char *>(header.data()), qsizetype(header.size()));
     if (length > 0)
-        frame.append(reinterpret_cast<const char *>(data), length);
-    m_socket->write(frame);
+        m_outgoing.append(reinterpret_cast<const char *>(data), length);
 }
 
 void LinkSession::closeConnection()
 {
-    m_closing = true;
-    m_stallTimer.stop();
-    m_pending.clear();
-    // Replies already queued (an error reply in particular) still go out first.
-    m_socket->disconnectFromServer();
-    if (m_socket->state() == QLocalSocket::UnconnectedState)
-        finish();
-}
-
-void LinkSession::finish()
-{
-    if (m_finished)
+    if (m_closed)
         return;
-    m_finished = true;
+    // An error reply goes out if the socket takes it now; the client is told
+    // either way, by the reply or by the close.
+    if (!m_outgoing.isEmpty())
+        ::send(m_descriptor, m_outgoing.constData(), size_t(m_outgoing.size()),
+               MSG_NOSIGNAL | MSG_DONTWAIT);
+    m_closed = true;
+    m_stallTimer.stop();
+    m_readable.setEnabled(false);
+    m_writable.setEnabled(false);
+    ::shutdown(m_descriptor, SHUT_RDWR);
     emit finished(this);
 }

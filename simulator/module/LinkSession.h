@@ -8,10 +8,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
-class QLocalSocket;
-
+// Works on the connected descriptor directly rather than through QLocalSocket:
+// a request then costs one read and one write, which keeps a round trip short.
 class LinkSession : public QObject
 {
     Q_OBJECT
@@ -19,15 +20,18 @@ public:
     // A frame left half-sent longer than this is taken as a broken client.
     static constexpr int StalledFrameMs = 2000;
     // Replies a client leaves unread beyond this end its connection.
-    static constexpr qint64 MaxUnreadReplies = 1 << 20;
+    static constexpr qsizetype MaxUnreadReplies = 1 << 20;
 
-    LinkSession(QLocalSocket *socket, const MapAccess &map, QObject *parent);
+    // Takes over `descriptor`, a connected non-blocking stream socket.
+    LinkSession(int descriptor, const MapAccess &map, QObject *parent);
+    ~LinkSession() override;
 
 signals:
     void finished(LinkSession *session);
 
 private:
     void takeIncoming();
+    void sendOutgoing();
     // Serves the first complete frame in m_pending; false when none is complete
     // or the connection is being closed.
     bool serveOneFrame();
@@ -35,12 +39,13 @@ private:
     void reply(const simlink::Request &request, simlink::Status status, std::uint32_t value,
                const unsigned char *data = nullptr, std::uint32_t length = 0);
     void closeConnection();
-    void finish();
 
-    QLocalSocket *m_socket;
+    int m_descriptor;
     MapAccess m_map;
+    QSocketNotifier m_readable;
+    QSocketNotifier m_writable;
     QByteArray m_pending;
+    QByteArray m_outgoing;
     QTimer m_stallTimer;
-    bool m_closing = false;
-    bool m_finished = false;
+    bool m_closed = false;
 };

@@ -60,8 +60,8 @@ FSMODULE_EXPORT int fsmodule_start(const FsModuleHost *host)
 
     const MapAccess map{host->map, FsVariableMapSize, host->context, host->written};
     auto *starting = new LinkServer(map);
-    if (!starting->listen(path)) {
-        qWarning("FS6IPC: %s", qPrintable(starting->errorString()));
+    if (!starting->serve(path)) {
+        qWarning("FS6IPC: %s", qPrintable(starting->problem()));
         delete starting;
         return CannotServe;
     }

@@ -75,7 +75,7 @@ LinkClient::Outcome LinkClient::attempt(Exchange &exchange, Clock::time_point de
 
     simlink::Request &request = exchange.request;
     request.sequence = ++m_sequence;
-    std::array<std::uint8_t, simlink::HeaderSize + simlink::MaxTransfer> frame{};
+    std::array<std::uint8_t, simlink::HeaderSize + simlink::MaxTransfer> frame;
     const simlink::Header header = simlink::encodeRequest(request);
     std::memcpy(frame.data(), header.data(), header.size());
     std::size_t size = header.size();
@@ -86,28 +86,35 @@ LinkClient::Outcome LinkClient::attempt(Exchange &exchange, Clock::time_point de
     if (const Outcome sent = sendAll(frame.data(), size, deadline); sent != Outcome::Done)
         return sent;
 
-    simlink::Header replyHeader{};
-    if (const Outcome got = receiveAll(replyHeader.data(), replyHeader.size(), deadline);
+    // The module sends exactly one reply per request, so reading as far as the
+    // longest reply this request can get never takes bytes of a later one.
+    const std::uint32_t expected = request.operation == Operation::Read ? request.length : 0;
+    std::array<std::uint8_t, simlink::HeaderSize + simlink::MaxTransfer> incoming;
+    const std::size_t room = simlink::HeaderSize + expected;
+    std::size_t received = 0;
+    if (const Outcome got =
+            receiveAtLeast(incoming.data(), simlink::HeaderSize, room, received, deadline);
         got != Outcome::Done)
         return got;
-    const simlink::Reply reply = simlink::decodeReply(replyHeader.data());
+    const simlink::Reply reply = simlink::decodeReply(incoming.data());
     const bool ours = reply.magic == simlink::FrameMagic &&
                       reply.version == simlink::ProtocolVersion &&
                       reply.sequence == request.sequence;
     if (!ours)
         return fail(Outcome::Failed);
     if (reply.status != Status::Ok) {
-        if (reply.length != 0 || simlink::endsConnection(reply.status))
+        if (reply.length != 0 || received != simlink::HeaderSize ||
+            simlink::endsConnection(reply.status))
             return fail(Outcome::Refused);
         return Outcome::Refused;
     }
-    const std::uint32_t expected = request.operation == Operation::Read ? request.length : 0;
     if (reply.length != expected)
         return fail(Outcome::Failed);
     if (expected > 0) {
-        if (const Outcome got = receiveAll(exchange.destination, expected, deadline);
+        if (const Outcome got = receiveAtLeast(incoming.data(), room, room, received, deadline);
             got != Outcome::Done)
             return got;
+        std::memcpy(exchange.destination, incoming.data() + simlink::HeaderSize, expected);
     }
     exchange.answer = reply.value;
     return Outcome::Done;
@@ -160,22 +167,19 @@ LinkClient::Outcome LinkClient::sendAll(const std::uint8_t *data, std::size_t si
     return Outcome::Done;
 }
 
-LinkClient::Outcome LinkClient::receiveAll(void *data, std::size_t size, Clock::time_point deadline)
+LinkClient::Outcome LinkClient::receiveAtLeast(std::uint8_t *buffer, std::size_t least,
+                                               std::size_t room, std::size_t &received,
+                                               Clock::time_point deadline)
 {
-    auto *at = static_cast<std::uint8_t *>(data);
-    while (size > 0) {
-        const ssize_t got = ::recv(m_socket, at, size, 0);
-        if (got > 0) {
-            at += got;
-            size -= std::size_t(got);
-        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!waitFor(POLLIN, deadline))
-                return fail(Outcome::Failed);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
+    while (received < least) {
+        // The reply cannot be there yet right after a request, so wait first.
+        if (!waitFor(POLLIN, deadline))
+            return fail(Outcome::Failed);
+        const ssize_t got = ::recv(m_socket, buffer + received, room - received, 0);
+        if (got > 0)
+            received += std::size_t(got);
+        else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return fail(Outcome::PeerGone);
-        }
     }
     return Outcome::Done;
 }

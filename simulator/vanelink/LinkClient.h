@@ -49,7 +49,9 @@ private:
     Outcome attempt(Exchange &exchange, Clock::time_point deadline);
     bool connectBy(Clock::time_point deadline);
     Outcome sendAll(const std::uint8_t *data, std::size_t size, Clock::time_point deadline);
-    Outcome receiveAll(void *data, std::size_t size, Clock::time_point deadline);
+    // Receives into `buffer` until `received` reaches `least`, taking at most `room`.
+    Outcome receiveAtLeast(std::uint8_t *buffer, std::size_t least, std::size_t room,
+                           std::size_t &received, Clock::time_point deadline);
     bool waitFor(short events, Clock::time_point deadline) const;
     Outcome fail(Outcome outcome);
 
