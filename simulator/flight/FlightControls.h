@@ -47,7 +47,14 @@ struct AircraftState
     bool crashed = false;
     double flapsPosition = 0; // 0 .. 1
     double gearPosition = 1;  // 0 up .. 1 down
-    double clockSeconds = 12 * 3600;
+    // Whole milliseconds, so that the steps add up to exact seconds.
+    qint64 clockMilliseconds = 12 * 3600 * 1000;
+
+    int secondsOfDay() const { return static_cast<int>(clockMilliseconds / 1000); }
+    void setSecondsOfDay(int seconds)
+    {
+        clockMilliseconds = qint64(seconds % 86400 + 86400) % 86400 * 1000;
+    }
     double newPlaneSeconds = 0; // how long the new-aircraft word still reads 0
 
     double latitude() const { return MapLayout::latitudeFromRaw(latitudeRaw); }

@@ -9,7 +9,7 @@
 namespace {
 using Kind = AircraftType::Kind;
 
-constexpr double SecondsPerDay = 86400;
+constexpr qint64 MillisecondsPerDay = 86400 * 1000;
 constexpr double StandardRateDegreesPerSecond = 3;
 constexpr double HeadingGainPerSecond = 1;
 constexpr double VerticalAccelerationFpmPerSecond = 1000;
@@ -122,7 +122,8 @@ void FlightModel::step(double seconds, FlightControls &controls)
 
 void FlightModel::advanceClock(double seconds)
 {
-    m_state.clockSeconds = std::fmod(m_state.clockSeconds + seconds, SecondsPerDay);
+    m_state.clockMilliseconds =
+        (m_state.clockMilliseconds + std::llround(seconds * 1000)) % MillisecondsPerDay;
     m_state.newPlaneSeconds = std::max(0.0, m_state.newPlaneSeconds - seconds);
 }
 
@@ -322,8 +323,10 @@ void FlightModel::rollOnGround(double seconds, const FlightControls &controls, d
     if (m_autoland.phase() == Autoland::Phase::Rollout || wantedClimb <= 0)
         return;
     const bool flying = m_aircraft.kind == Kind::Helicopter || speed >= rotationSpeed();
-    if (flying)
+    if (flying) {
         m_state.onGround = false;
+        m_state.verticalSpeed = std::min(wantedClimb, VerticalAccelerationFpmPerSecond * seconds);
+    }
 }
 
 void FlightModel::flyInAir(double seconds, const FlightControls &controls, double throttle,
@@ -406,7 +409,9 @@ void FlightModel::checkGroundContact(const FlightControls &controls)
             crash();
         return;
     }
-    if (m_state.altitudeFeet() > ground)
+    // Just lifted off: still at ground height, but rising.
+    const double altitude = m_state.altitudeFeet();
+    if (altitude > ground || (altitude > ground - 1 && m_state.verticalSpeed > 0))
         return;
     const bool tooHard = -m_state.verticalSpeed > m_aircraft.touchdownLimitFeetPerMinute;
     const bool gearUp = m_aircraft.retractableGear && m_state.gearPosition < 0.9;

@@ -162,7 +162,7 @@ void FlightSimulation::setSlew(bool slewing)
 
 void FlightSimulation::setClock(int secondsOfDay)
 {
-    m_model->state().clockSeconds = ((secondsOfDay % 86400) + 86400) % 86400;
+    m_model->state().setSecondsOfDay(secondsOfDay);
     publish();
 }
 
@@ -208,7 +208,7 @@ FlightStatus FlightSimulation::status() const
     status.crashDetection = controls.crashDetection;
     status.overspeed = m_model->overspeed();
     status.landing = m_model->landing();
-    status.secondsOfDay = static_cast<int>(state.clockSeconds);
+    status.secondsOfDay = state.secondsOfDay();
     status.towerLatitude = MapLayout::towerLatitudeFromRaw(m_map.s48(MapLayout::TowerLatitude));
     status.towerLongitude = MapLayout::towerLongitudeFromRaw(m_map.u48(MapLayout::TowerLongitude));
     status.towerAltitudeFeet = MapLayout::towerAltitudeFromRaw(m_map.s32(MapLayout::TowerAltitude));

@@ -94,7 +94,7 @@ void writeControlChanges(VariableMap &map, const FlightControls &before,
 void publish(VariableMap &map, const FlightModel &model)
 {
     const AircraftState &state = model.state();
-    const int seconds = static_cast<int>(state.clockSeconds);
+    const int seconds = state.secondsOfDay();
     map.setU8(Clock, quint8(seconds / 3600));
     map.setU8(Clock + 1, quint8(seconds / 60 % 60));
     map.setU8(Clock + 2, quint8(seconds % 60));
@@ -145,7 +145,7 @@ void takeInClock(const VariableMap &map, AircraftState &state)
     const int second = map.u8(Clock + 2);
     // An impossible time is not taken; the clock's own time is put back.
     if (hour < 24 && minute < 60 && second < 60)
-        state.clockSeconds = hour * 3600 + minute * 60 + second;
+        state.setSecondsOfDay(hour * 3600 + minute * 60 + second);
 }
 
 } // namespace

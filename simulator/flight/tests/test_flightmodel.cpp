@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Flying the model headless: autopilot turns and climbs, takeoff, the automatic
+// landing, crashes, slew, pause and the speed setting.
+
+#include "FlightSimulation.h"
+#include "GeoMath.h"
+#include "LinkWrites.h"
+#include "TestScenery.h"
+
+#include <QTest>
+
+using namespace LinkWrites;
+using namespace MapLayout;
+
+namespace {
+
+// A simulation over the test field with the aircraft in level flight.
+void flyLevel(FlightSimulation &sim, const QString &aircraft, double altitude, double heading,
+              double speed)
+{
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(aircraft));
+    sim.placeAt(TestScenery::FieldLatitude - 0.3, TestScenery::FieldLongitude, altitude, heading);
+    write<qint32>(sim, ParkingBrake, 0);
+    sim.setSpeed(speed);
+    setThrottles(sim, 0.75);
+    setAutopilot(sim, heading, altitude, 0);
+}
+
+double headingChangeOver(FlightSimulation &sim, double seconds)
+{
+    const double before = sim.status().trueHeading;
+    sim.runFor(seconds);
+    return GeoMath::signedDifference(sim.status().trueHeading, before);
+}
+
+} // namespace
+
+class TestFlightModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headingHoldTurnsAtStandardRate_data();
+    void headingHoldTurnsAtStandardRate();
+    void headingHoldFlysTheMagneticHeading();
+    void altitudeHoldClimbsAndDescendsAtTheSetRate_data();
+    void altitudeHoldClimbsAndDescendsAtTheSetRate();
+    void fullThrottleTakesOffNearRotationSpeed_data();
+    void fullThrottleTakesOffNearRotationSpeed();
+    void helicopterHovers();
+    void parkingBrakeHoldsTheAircraft();
+    void landingSwitchLandsAndStops();
+    void landingSwitchWithoutRunwayAheadIsIgnored();
+    void touchdown_data();
+    void touchdown();
+    void slewPlacesTheAircraftWithoutPhysics();
+    void pauseFreezesEverything();
+    void speedSetting();
+    void clockRuns();
+};
+
+void TestFlightModel::headingHoldTurnsAtStandardRate_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("right turn 90") << 0.0 << 90.0;
+    QTest::newRow("left turn across north") << 30.0 << 300.0;
+    QTest::newRow("right turn 150") << 200.0 << 350.0;
+}
+
+void TestFlightModel::headingHoldTurnsAtStandardRate()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    FlightSimulation sim;
+    flyLevel(sim, QStringLiteral("Cessna Skylane 182R RG"), 5000, from, 130);
+    sim.runFor(5);
+    QVERIFY(qAbs(GeoMath::signedDifference(sim.status().trueHeading, from)) < 0.01);
+
+    write<qint32>(sim, AutopilotHeading, autopilotHeadingToRaw(to));
+    const double turn = GeoMath::signedDifference(to, from);
+    sim.runFor(2); // rolling in
+    const double midTurn = headingChangeOver(sim, 10);
+    QVERIFY2(qAbs(qAbs(midTurn) - 30) < 0.5, qPrintable(QString::number(midTurn)));
+    QCOMPARE(midTurn > 0, turn > 0);
+    QVERIFY(qAbs(sim.status().bankDegrees) > 10); // a standard-rate bank at 130 knots
+    sim.runFor(qAbs(turn) / 3 + 20);
+    QVERIFY2(qAbs(GeoMath::signedDifference(sim.status().trueHeading, to)) < 0.05,
+             qPrintable(QString::number(sim.status().trueHeading)));
+    QVERIFY(qAbs(headingChangeOver(sim, 30)) < 0.01);
+    QVERIFY(qAbs(sim.status().bankDegrees) < 0.5);
+    QVERIFY(qAbs(sim.status().altitudeFeet - 5000) < 5);
+}
+
+void TestFlightModel::headingHoldFlysTheMagneticHeading()
+{
+    FlightSimulation sim;
+    sim.loadMagneticModel(QStringLiteral(NAVORIA_DATA_FOLDER "/"));
+    flyLevel(sim, QStringLiteral("Learjet 45"), 9000, 0, 250);
+    const double variation = sim.status().magneticVariation;
+    QVERIFY(qAbs(variation) > 0.5); // central Europe: a few degrees east
+    QCOMPARE(std::lround(magneticVariationFromRaw(read<qint32>(sim, MagneticVariation))),
+             std::lround(variation));
+    write<qint32>(sim, AutopilotHeading, autopilotHeadingToRaw(90));
+    sim.runFor(60);
+    QVERIFY(qAbs(GeoMath::signedDifference(sim.status().trueHeading,
+                                           90 + sim.status().magneticVariation)) < 0.05);
+}
+
+void TestFlightModel::altitudeHoldClimbsAndDescendsAtTheSetRate_data()
+{
+    QTest::addColumn<QString>("aircraft");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("expectedRate");
+    QTest::newRow("climb 1000 fpm")
+        << QStringLiteral("Cessna Skylane 182S") << 3000.0 << 5000.0 << 500 << 500.0;
+    QTest::newRow("descent with a negative rate")
+        << QStringLiteral("Boeing 737-400") << 12000.0 << 8000.0 << -1200 << -1200.0;
+    QTest::newRow("descent with a positive rate")
+        << QStringLiteral("Boeing 737-400") << 12000.0 << 9000.0 << 1500 << -1500.0;
+    QTest::newRow("rate 0 uses the autopilot's own")
+        << QStringLiteral("Learjet 45") << 5000.0 << 8000.0 << 0 << 1800.0;
+    // Its best climb of 1000 fpm at sea level, less on the way to its ceiling.
+    QTest::newRow("climb limited by the aircraft")
+        << QStringLiteral("Sopwith Camel") << 2000.0 << 4000.0 << 3000
+        << 1000.0 * (1 - 2000.0 / 19000);
+}
+
+void TestFlightModel::altitudeHoldClimbsAndDescendsAtTheSetRate()
+{
+    QFETCH(QString, aircraft);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, rate);
+    QFETCH(double, expectedRate);
+    FlightSimulation sim;
+    flyLevel(sim, aircraft, from, 180, AircraftTable::byTitle(aircraft)->cruiseKnots);
+    setThrottles(sim, 1.0);
+    sim.runFor(5);
+    write<qint32>(sim, AutopilotVerticalSpeed, rate);
+    write<qint32>(sim, AutopilotAltitude, autopilotAltitudeToRaw(to));
+    sim.runFor(10);
+    const double vertical = sim.status().verticalSpeedFeetPerMinute;
+    const double tolerance = std::max(1.0, qAbs(expectedRate) / 100);
+    QVERIFY2(qAbs(vertical - expectedRate) < tolerance, qPrintable(QString::number(vertical)));
+    const double before = sim.status().altitudeFeet;
+    sim.runFor(30);
+    QVERIFY(qAbs((sim.status().altitudeFeet - before) - expectedRate / 2) < 2 * tolerance);
+    const double minutes = qAbs(to - from) / qAbs(expectedRate);
+    sim.runFor(minutes * 60 + 40);
+    QVERIFY2(qAbs(sim.status().altitudeFeet - to) < 3,
+             qPrintable(QString::number(sim.status().altitudeFeet)));
+    QVERIFY(qAbs(sim.status().verticalSpeedFeetPerMinute) < 40);
+    // Dividing the vertical speed word by 128 gives knots.
+    QVERIFY(qAbs(read<qint32>(sim, VerticalSpeed)) < 60);
+}
+
+void TestFlightModel::fullThrottleTakesOffNearRotationSpeed_data()
+{
+    QTest::addColumn<QString>("aircraft");
+    for (const char *title :
+         {"Cessna Skylane 182S", "Boeing 737-400", "Learjet 45", "Sopwith Camel"})
+        QTest::newRow(title) << QString::fromLatin1(title);
+}
+
+void TestFlightModel::fullThrottleTakesOffNearRotationSpeed()
+{
+    QFETCH(QString, aircraft);
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(aircraft));
+    sim.placeOnRunway(0);
+    QVERIFY(sim.status().onGround);
+    QCOMPARE(sim.status().altitudeFeet, TestScenery::FieldElevation);
+    write<qint32>(sim, ParkingBrake, 0);
+    setThrottles(sim, 1.0);
+    double liftOff = -1;
+    for (int step = 0; step < 120 * FlightSimulation::StepsPerSecond && liftOff < 0; ++step) {
+        sim.step();
+        if (!sim.status().onGround)
+            liftOff = sim.status().airspeedKnots;
+    }
+    const double rotation = AircraftTable::byTitle(aircraft)->rotationKnots;
+    QVERIFY2(liftOff >= rotation && liftOff < rotation + 2, qPrintable(QString::number(liftOff)));
+    QVERIFY(!sim.status().crashed);
+    sim.runFor(60);
+    QVERIFY(sim.status().altitudeFeet > TestScenery::FieldElevation + 300);
+    QVERIFY(sim.status().verticalSpeedFeetPerMinute > 200);
+    QCOMPARE(read<quint16>(sim, OnGround), quint16(0));
+}
+
+void TestFlightModel::helicopterHovers()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(QStringLiteral("Bell 206B JetRanger")));
+    sim.placeAt(TestScenery::FieldLatitude + 0.01, TestScenery::FieldLongitude, 0, 0);
+    write<qint32>(sim, ParkingBrake, 0);
+    setThrottles(sim, 0.6);
+    sim.runFor(20);
+    QVERIFY(!sim.status().onGround);
+    const double height = sim.status().altitudeFeet - sim.status().groundElevationFeet;
+    QVERIFY(height > 50);
+    setThrottles(sim, 0.5);
+    sim.runFor(30);
+    QVERIFY(qAbs(sim.status().verticalSpeedFeetPerMinute) < 1);
+    QVERIFY(sim.status().airspeedKnots < 0.5);
+    QVERIFY(!sim.status().onGround);
+}
+
+void TestFlightModel::parkingBrakeHoldsTheAircraft()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    sim.placeOnRunway(0);
+    QVERIFY(sim.status().parkingBrake);
+    setThrottles(sim, 1.0);
+    sim.runFor(10);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+    write<qint32>(sim, ParkingBrake, 0);
+    sim.runFor(5);
+    QVERIFY(sim.status().airspeedKnots > 5);
+    setThrottles(sim, 0);
+    write<qint16>(sim, LeftBrake, 15000);
+    write<qint16>(sim, RightBrake, 15000);
+    sim.runFor(10);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+}
+
+void TestFlightModel::landingSwitchLandsAndStops()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(QStringLiteral("Cessna Skylane 182R RG")));
+    // Eight miles west of runway 09, half a mile south of its line, heading
+    // somewhat across it, 2500 feet above the field, gear up.
+    const double west = TestScenery::degreesEastFor(8 * 6076.12);
+    sim.placeAt(TestScenery::FieldLatitude - 0.5 / 60, TestScenery::FieldLongitude - west, 3900,
+                70);
+    write<qint32>(sim, ParkingBrake, 0);
+    writeBytes(sim, GearLever, QByteArray(6, 0));
+    sim.setSpeed(120);
+    setThrottles(sim, 0.7);
+    write<quint8>(sim, IgnoreCrashes, 1);
+    sim.runFor(1);
+    write<quint8>(sim, LandingSwitch, 1);
+    sim.runFor(2);
+    QVERIFY(sim.status().landing);
+
+    bool touchedDown = false;
+    for (int second = 0; second < 900 && (!touchedDown || sim.status().airspeedKnots > 0);
+         ++second) {
+        sim.runFor(1);
+        touchedDown = touchedDown || sim.status().onGround;
+    }
+    const FlightStatus status = sim.status();
+    QVERIFY(!status.crashed);
+    QVERIFY(status.onGround);
+    QCOMPARE(status.airspeedKnots, 0.0);
+    QVERIFY(!status.landing);
+    QVERIFY(status.parkingBrake);
+    QVERIFY(status.gearDown);
+    QCOMPARE(status.altitudeFeet, TestScenery::FieldElevation);
+    // On runway 09's strip, near its line.
+    const GeoMath::Offset offset = GeoMath::offsetBetween(
+        TestScenery::FieldLatitude, TestScenery::FieldLongitude, status.latitude, status.longitude);
+    QVERIFY(qAbs(offset.across(90) * GeoMath::FeetPerNm) < 30);
+    const double along = offset.along(90) * GeoMath::FeetPerNm;
+    QVERIFY2(along > 0 && along < TestScenery::RunwayLength, qPrintable(QString::number(along)));
+    QCOMPARE(std::lround(GeoMath::normalized(status.trueHeading)), 90L);
+    // Stays put.
+    sim.runFor(30);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+}
+
+void TestFlightModel::landingSwitchWithoutRunwayAheadIsIgnored()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    // Flying away from the field: its runway ends lie behind.
+    sim.placeAt(TestScenery::FieldLatitude, TestScenery::FieldLongitude - 0.05, 4000, 270);
+    write<qint32>(sim, ParkingBrake, 0);
+    sim.setSpeed(120);
+    setThrottles(sim, 0.75);
+    setAutopilot(sim, 270, 4000, 0);
+    write<quint8>(sim, LandingSwitch, 1);
+    sim.runFor(30);
+    QVERIFY(!sim.status().landing);
+    QVERIFY(!sim.status().onGround);
+    QVERIFY(qAbs(sim.status().altitudeFeet - 4000) < 5);
+}
+
+void TestFlightModel::touchdown_data()
+{
+    QTest::addColumn<bool>("onRunway");
+    QTest::addColumn<double>("verticalSpeed"); // feet per minute, just above the ground
+    QTest::addColumn<quint8>("ignoreCrashesByte");
+    QTest::addColumn<bool>("crashes");
+    QTest::newRow("hard, crashes detected") << true << -2000.0 << quint8(1) << true;
+    QTest::newRow("hard, crashes ignored") << true << -2000.0 << quint8(0) << false;
+    QTest::newRow("soft on the runway") << true << -300.0 << quint8(1) << false;
+    QTest::newRow("soft off the runway") << false << -300.0 << quint8(1) << true;
+    QTest::newRow("soft off the runway, ignored") << false << -300.0 << quint8(0) << false;
+}
+
+void TestFlightModel::touchdown()
+{
+    QFETCH(bool, onRunway);
+    QFETCH(double, verticalSpeed);
+    QFETCH(quint8, ignoreCrashesByte);
+    QFETCH(bool, crashes);
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    const double latitude = TestScenery::FieldLatitude + (onRunway ? 0 : 0.01);
+    sim.placeAt(latitude, TestScenery::FieldLongitude + 0.01, TestScenery::FieldElevation + 4, 90);
+    QVERIFY(!sim.status().onGround);
+    write<qint32>(sim, ParkingBrake, 0);
+    write<quint8>(sim, IgnoreCrashes, ignoreCrashesByte);
+    sim.setSpeed(70);
+    setThrottles(sim, 0.3);
+    write<qint32>(sim, VerticalSpeed, speedToRaw(knotsFromFeetPerMinute(verticalSpeed)));
+    sim.runFor(10);
+    QVERIFY(sim.status().onGround);
+    QCOMPARE(sim.status().crashed, crashes);
+    QCOMPARE(read<quint16>(sim, Crashed), quint16(crashes ? 1 : 0));
+    if (crashes) {
+        // A crashed aircraft stays where it is until it is moved by slewing.
+        setThrottles(sim, 1);
+        write<qint32>(sim, ParkingBrake, 0);
+        sim.runFor(5);
+        QCOMPARE(sim.status().airspeedKnots, 0.0);
+        write<quint8>(sim, Slew, 0xFF);
+        sim.step();
+        QVERIFY(!sim.status().crashed);
+    }
+}
+
+void TestFlightModel::slewPlacesTheAircraftWithoutPhysics()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    sim.placeAt(TestScenery::FieldLatitude - 0.3, TestScenery::FieldLongitude, 6000, 0);
+    sim.setSpeed(120);
+    write<quint8>(sim, Slew, 0xFF);
+    sim.runFor(1);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+
+    // The runway placement's writes: heading, position, then the ground height.
+    write<qint32>(sim, PlaneHeading, encodeHeading(90));
+    writeSplit64(sim, PlaneLatitude, latitudeToRaw(TestScenery::FieldLatitude));
+    writeSplit64(sim, PlaneLongitude, longitudeToRaw(TestScenery::FieldLongitude));
+    writeSplit64(sim, PlaneAltitude, altitudeToRaw(3000));
+    sim.runFor(2);
+    QCOMPARE(sim.status().latitude, TestScenery::FieldLatitude);
+    QCOMPARE(sim.status().longitude, TestScenery::FieldLongitude);
+    QCOMPARE(sim.status().altitudeFeet, 3000.0);
+    QCOMPARE(sim.status().trueHeading, 90.0);
+    QVERIFY(!sim.status().onGround);
+    const double groundFeet = std::round(read<qint16>(sim, GroundAltitude) / 0.3048);
+    QCOMPARE(groundFeet, std::round(std::lround(TestScenery::FieldElevation * 0.3048) / 0.3048));
+    writeSplit64(sim, PlaneAltitude, altitudeToRaw(groundFeet));
+    sim.step();
+    QVERIFY(sim.status().onGround);
+    write<quint8>(sim, Slew, 0);
+    sim.runFor(5);
+    QVERIFY(sim.status().onGround);
+    QVERIFY(!sim.status().crashed);
+    QCOMPARE(sim.status().altitudeFeet, TestScenery::FieldElevation);
+    QCOMPARE(sim.status().latitude, TestScenery::FieldLatitude);
+}
+
+void TestFlightModel::pauseFreezesEverything()
+{
+    FlightSimulation sim;
+    flyLevel(sim, QStringLiteral("Cessna Skylane 182S"), 4000, 0, 120);
+    write<qint32>(sim, AutopilotHeading, autopilotHeadingToRaw(90));
+    sim.runFor(5);
+    write<qint32>(sim, Pause, 1);
+    const QByteArray before(reinterpret_cast<const char *>(sim.map()), int(MapSize));
+    sim.runFor(30);
+    const QByteArray after(reinterpret_cast<const char *>(sim.map()), int(MapSize));
+    QCOMPARE(after, before);
+    write<qint32>(sim, Pause, 0);
+    sim.runFor(1);
+    QVERIFY(sim.status().latitude !=
+            latitudeFromRaw(qFromLittleEndian<qint64>(before.constData() + PlaneLatitude)));
+}
+
+void TestFlightModel::speedSetting()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    sim.placeOnRunway(0);
+    write<qint32>(sim, ParkingBrake, 0);
+    sim.setSpeed(40);
+    QCOMPARE(read<qint32>(sim, IndicatedAirspeed), 40 * 128);
+    sim.runFor(1);
+    QVERIFY(sim.status().airspeedKnots > 38); // rolling on, slowing a little
+    sim.setSpeed(0);
+    sim.runFor(10);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+    QCOMPARE(read<qint32>(sim, IndicatedAirspeed), 0);
+}
+
+void TestFlightModel::clockRuns()
+{
+    FlightSimulation sim;
+    sim.setClock(23 * 3600 + 59 * 60 + 58);
+    sim.runFor(3);
+    QCOMPARE(sim.status().secondsOfDay, 1);
+    QCOMPARE(read<quint8>(sim, Clock + 2), quint8(1));
+    sim.setTimeAcceleration(4);
+    for (int i = 0; i < FlightSimulation::StepsPerSecond; ++i)
+        sim.tick();
+    QCOMPARE(sim.status().secondsOfDay, 5);
+}
+
+QTEST_GUILESS_MAIN(TestFlightModel)
+#include "test_flightmodel.moc"
