@@ -152,9 +152,9 @@ std::optional<int> Scenery::runwayEndAhead(double latitude, double longitude, do
         const GeoMath::Offset offset =
             GeoMath::offsetBetween(latitude, longitude, runway.latitude, runway.longitude);
         const double distance = offset.distance();
-        if (std::abs(GeoMath::signedDifference(offset.bearing(), trueHeading)) > 90.0)
+        if (std::abs(GeoMath::signedDifference(offset.bearing(), trueHeading)) >= 90.0)
             continue;
-        if (std::abs(GeoMath::signedDifference(runway.trueHeading, trueHeading)) > 90.0)
+        if (std::abs(GeoMath::signedDifference(runway.trueHeading, trueHeading)) >= 90.0)
             continue;
         if (distance < bestDistance) {
             bestDistance = distance;
