@@ -16,7 +16,9 @@ namespace {
 const double PanelWidth = 2990;
 const double PanelHeight = 4400;
 const double Inner = 2910;
-const double Row = 240;
+const double Row = 210;
+const double CaptionWidth = 1400;
+const double ValueWidth = Inner - CaptionWidth;
 
 struct Texts
 {
@@ -62,15 +64,15 @@ CoordinateRow placeCoordinateRow(QWidget *parent, RouteEnd end, bool latitude, c
                      end);
     };
     placeLabel(parent, QString(),
-               latitude ? QStringLiteral("Latitude:-") : QStringLiteral("Longitude:-"), 0, top, 820,
+               latitude ? QStringLiteral("Latitude:-") : QStringLiteral("Longitude:-"), 0, top, 900,
                Row);
     CoordinateRow row{};
     row.button =
-        placeButton(parent, name("cmd", ""), QStringLiteral("\u21c5"), tip, 830, top, 250, Row);
-    row.letter = placeValueLabel(parent, name("lbl", ""), 1100, top, 260, Row);
-    row.degrees = placeValueLabel(parent, name("lbl", "d"), 1380, top, 480, Row);
-    row.minutes = placeValueLabel(parent, name("lbl", "m"), 1880, top, 480, Row);
-    row.hundredths = placeValueLabel(parent, name("lbl", "s"), 2380, top, 480, Row);
+        placeButton(parent, name("cmd", ""), QStringLiteral("\u21c5"), tip, 900, top, 250, Row);
+    row.letter = placeValueLabel(parent, name("lbl", ""), 1170, top, 260, Row);
+    row.degrees = placeValueLabel(parent, name("lbl", "d"), 1450, top, 460, Row);
+    row.minutes = placeValueLabel(parent, name("lbl", "m"), 1930, top, 460, Row);
+    row.hundredths = placeValueLabel(parent, name("lbl", "s"), 2410, top, 460, Row);
     row.letter->setText(latitude ? QStringLiteral("N") : QStringLiteral("W"));
     row.degrees->setText(QStringLiteral("000"));
     row.minutes->setText(QStringLiteral("00"));
@@ -78,9 +80,9 @@ CoordinateRow placeCoordinateRow(QWidget *parent, RouteEnd end, bool latitude, c
     for (QLabel *field : {row.letter, row.degrees, row.minutes, row.hundredths})
         field->setAlignment(Qt::AlignCenter);
     row.degreesBar =
-        placeScrollBar(parent, name("scr", "h"), latitude ? 90 : 180, 1380, top + 250, 480, 200);
-    row.minutesBar = placeScrollBar(parent, name("scr", "m"), 60, 1880, top + 250, 480, 200);
-    row.hundredthsBar = placeScrollBar(parent, name("scr", "s"), 99, 2380, top + 250, 480, 200);
+        placeScrollBar(parent, name("scr", "h"), latitude ? 90 : 180, 1450, top + 215, 460, 190);
+    row.minutesBar = placeScrollBar(parent, name("scr", "m"), 60, 1930, top + 215, 460, 190);
+    row.hundredthsBar = placeScrollBar(parent, name("scr", "s"), 99, 2410, top + 215, 460, 190);
     return row;
 }
 
@@ -118,7 +120,7 @@ RoutePanel buildRoutePanel(QWidget *page, RouteEnd end, QPushButton **extraButto
                            QString::fromLatin1(texts.header),
                            destination ? QString()
                                        : QStringLiteral("Click here to goto the departure runway"),
-                           40, 40, destination ? 2400 : Inner, 300);
+                           40, 40, destination ? 2400 : Inner, 270);
     if (destination) {
         *extraButton = placeButton(
             panel, QStringLiteral("cmdfind"), QStringLiteral("&Find"),
@@ -127,42 +129,42 @@ RoutePanel buildRoutePanel(QWidget *page, RouteEnd end, QPushButton **extraButto
     }
     p.optdatalocation =
         placeOption(panel, named("optdatalocation", end),
-                    QStringLiteral("Set Location From Database"), 40, 380, Inner, Row);
+                    QStringLiteral("Set Location From Database"), 40, 340, Inner, Row);
     p.optmanlocation = placeOption(panel, named("optmanlocation", end),
-                                   QStringLiteral("Set Location Manually"), 40, 630, Inner, Row);
+                                   QStringLiteral("Set Location Manually"), 40, 560, Inner, Row);
     p.optdatalocation->setChecked(true);
 
     // Beneath the lists, revealed in manual mode.
     if (destination) {
         p.Label18 = placeLabel(panel, indexedName("Label18", 0),
-                               QStringLiteral("Now in manual mode"), 40, 1150, Inner, Row);
+                               QStringLiteral("Now in manual mode"), 40, 1000, Inner, Row);
     } else {
         *extraButton = placeButton(panel, QStringLiteral("cmdgetposition"),
                                    QStringLiteral("Get position from Flight Sim 98"), QString(), 40,
-                                   920, Inner, 330);
+                                   800, Inner, 300);
         p.Label18 = placeLabel(panel, indexedName("Label18", 1),
-                               QStringLiteral("Now in manual mode"), 40, 1310, Inner, Row);
+                               QStringLiteral("Now in manual mode"), 40, 1160, Inner, Row);
     }
     p.Label18->setAlignment(Qt::AlignCenter);
-    p.piclocation = placePanel(panel, named("piclocation", end), 40, 900, Inner, 700);
+    p.piclocation = placePanel(panel, named("piclocation", end), 40, 800, Inner, 620);
     p.piclocation->setAutoFillBackground(true);
     p.cboareas = placeList(p.piclocation, named("cboareas", end),
                            QString::fromLatin1(texts.areasTip), 0, 0, Inner, 315);
     p.cbolocations = placeList(p.piclocation, named("cbolocations", end),
-                               QString::fromLatin1(texts.locationsTip), 0, 370, Inner, 315);
+                               QString::fromLatin1(texts.locationsTip), 0, 330, Inner, 290);
 
     p.lblposition = placeLabel(panel, named("lblposition", end),
-                               QStringLiteral("Airport latitude/longitude"), 40, 1660, 2300, Row);
+                               QStringLiteral("Airport latitude/longitude"), 40, 1480, 2300, Row);
     p.ribposition = placeButton(panel, named("ribposition", end), QStringLiteral("Rwy"),
                                 QStringLiteral("Press down for the selected runway's position"),
-                                2380, 1630, 570, 270);
+                                2380, 1450, 570, 260);
     p.ribposition->setCheckable(true);
 
-    p.piclonglat = placePanel(panel, named("piclonglat", end), 40, 1930, Inner, 960);
+    p.piclonglat = placePanel(panel, named("piclonglat", end), 40, 1740, Inner, 830);
     const CoordinateRow lat =
         placeCoordinateRow(p.piclonglat, end, true, QString::fromLatin1(texts.latitudeTip), 0);
     const CoordinateRow lon =
-        placeCoordinateRow(p.piclonglat, end, false, QString::fromLatin1(texts.longitudeTip), 490);
+        placeCoordinateRow(p.piclonglat, end, false, QString::fromLatin1(texts.longitudeTip), 420);
     p.cmdnorthsouth = lat.button;
     p.lblnorthsouth = lat.letter;
     p.lblnorthsouthd = lat.degrees;
@@ -181,35 +183,35 @@ RoutePanel buildRoutePanel(QWidget *page, RouteEnd end, QPushButton **extraButto
     p.scrwesteasts = lon.hundredthsBar;
     p.piclonglat->setEnabled(false);
 
-    p.lblrunwayelev =
-        placeDetail(panel, "Elevation (Feet):-", named("lblrunwayelev", end), 40, 2900, 1380, 900);
+    p.lblrunwayelev = placeDetail(panel, "Elevation (Feet):-", named("lblrunwayelev", end), 40,
+                                  2590, CaptionWidth, ValueWidth);
 
-    p.frmairport = placePanel(panel, named("frmairport", end), 40, 3150, Inner, 1240);
+    p.frmairport = placePanel(panel, named("frmairport", end), 40, 2820, Inner, 1560);
     QWidget *airport = p.frmairport;
-    p.lblcontrol =
-        placeDetail(airport, "Control Tower:-", named("lblcontrol", end), 0, 0, 1380, 900);
-    p.lblfuel =
-        placeDetail(airport, "Airport Has Fuel:-", named("lblfuel", end), 0, 230, 1380, 900);
-    placeLabel(airport, QString(), QStringLiteral("Runway Number:-"), 0, 480, 1380, Row);
+    p.lblcontrol = placeDetail(airport, "Control Tower:-", named("lblcontrol", end), 0, 0,
+                               CaptionWidth, ValueWidth);
+    p.lblfuel = placeDetail(airport, "Airport Has Fuel:-", named("lblfuel", end), 0, 220,
+                            CaptionWidth, ValueWidth);
+    placeLabel(airport, QString(), QStringLiteral("Runway Number:-"), 0, 470, CaptionWidth, Row);
     p.cborunways =
         placeList(airport, named("cborunways", end),
                   QStringLiteral("List of runways at this airport that meet the current criteria"),
-                  1380, 460, 900, 280);
+                  CaptionWidth, 440, 860, 270);
     if (destination) {
         *runwayLimit =
             placeButton(airport, indexedName("ribrunwaylimit", 1), QStringLiteral("Limit"),
                         QStringLiteral("Press down to limit runway selection to the criteria"),
-                        2330, 460, 580, 280);
+                        2300, 440, 610, 270);
         (*runwayLimit)->setCheckable(true);
     }
-    p.lblrunwayhead =
-        placeDetail(airport, "Runway Heading:-", named("lblrunwayhead", end), 0, 760, 1000, 440);
-    p.lblrunwaytype =
-        placeDetail(airport, "Runway Type:-", named("lblrunwaytype", end), 1470, 760, 820, 620);
-    p.lblrunwaylength =
-        placeDetail(airport, "Runway Length:-", named("lblrunwaylength", end), 0, 1000, 1000, 440);
-    p.lblrunwayils =
-        placeDetail(airport, "Runway ILS:-", named("lblrunwayils", end), 1470, 1000, 820, 620);
+    p.lblrunwayhead = placeDetail(airport, "Runway Heading:-", named("lblrunwayhead", end), 0, 730,
+                                  CaptionWidth, ValueWidth);
+    p.lblrunwaytype = placeDetail(airport, "Runway Type:-", named("lblrunwaytype", end), 0, 940,
+                                  CaptionWidth, ValueWidth);
+    p.lblrunwaylength = placeDetail(airport, "Runway Length:-", named("lblrunwaylength", end), 0,
+                                    1150, CaptionWidth, ValueWidth);
+    p.lblrunwayils = placeDetail(airport, "Runway ILS:-", named("lblrunwayils", end), 0, 1360,
+                                 CaptionWidth, ValueWidth);
     p.lblairportvor = placeLabel(panel, named("lblairportvor", end), QString(), 0, 0, 10, 10);
     p.lblairportvor->hide();
     return p;

@@ -37,6 +37,7 @@ fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent)
     setObjectName(QStringLiteral("fommain"));
     setWindowTitle(Caption);
     setAutoFillBackground(true);
+    setFont(QFont(QStringLiteral("Arial"), 8));
     resize(twips(DesignWidth), twips(DesignHeight));
     buildFrame();
 }
@@ -125,16 +126,16 @@ void fommain::buildBottomRow(QWidget *picmain)
         connect(tips, &QPushButton::clicked, this, [this, i] { cmdtips_Click(i); });
     }
     m_cmdtips[1]->raise();
-    placeLabel(picmain, QStringLiteral("Label40"), QStringLiteral("See tips"), 520, top + 90, 700,
+    placeLabel(picmain, QStringLiteral("Label40"), QStringLiteral("See tips"), 520, top + 90, 640,
                240);
-    placeLabel(picmain, QStringLiteral("Label38"), QStringLiteral("Heading"), 1260, top + 90, 620,
+    placeLabel(picmain, QStringLiteral("Label38"), QStringLiteral("Heading"), 1200, top + 90, 640,
                240);
-    m_lblcourse = placeValueLabel(picmain, QStringLiteral("lblcourse"), 1880, top + 40, 1000, 340);
+    m_lblcourse = placeValueLabel(picmain, QStringLiteral("lblcourse"), 1840, top + 40, 1000, 340);
     m_lblcourse->setToolTip(
         QStringLiteral("Magnetic heading to fly in Flight Simulator 98 to reach destination"));
-    placeLabel(picmain, QStringLiteral("Label39"), QStringLiteral("Distance"), 2960, top + 90, 700,
+    placeLabel(picmain, QStringLiteral("Label39"), QStringLiteral("Distance"), 2920, top + 90, 680,
                240);
-    m_lbldist = placeValueLabel(picmain, QStringLiteral("lbldist"), 3660, top + 40, 1200, 340);
+    m_lbldist = placeValueLabel(picmain, QStringLiteral("lbldist"), 3600, top + 40, 1300, 340);
     m_lbldist->setToolTip(QStringLiteral("Number of nautical miles to fly to reach destination"));
     for (QLabel *value : {m_lblcourse, m_lbldist}) {
         QFont bold = value->font();
