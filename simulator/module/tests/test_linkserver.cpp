@@ -103,6 +103,7 @@ private slots:
     void outOfRangeIsRefusedAndTheConnectionGoesOn();
     void truncatedFramesAreDroppedWhileOthersAreServed();
     void pipelinedRequestsAreAnsweredInOrder();
+    void randomFramesNeverUpsetTheServer();
     void severalClientsAtOnce();
     void socketIsForThisUserOnly();
     void startRefusals();
@@ -303,6 +304,33 @@ void TestLinkServer::pipelinedRequestsAreAnsweredInOrder()
     QCOMPARE(first->sequence, 1u);
     QCOMPARE(second->sequence, 2u);
     QCOMPARE(data, QByteArray::fromHex("beef"));
+}
+
+void TestLinkServer::randomFramesNeverUpsetTheServer()
+{
+    serve();
+    QRandomGenerator random(20261215);
+    const auto near = [&](quint32 edge) { return edge - 8 + random.bounded(16u); };
+    std::unique_ptr<RawClient> client;
+    for (int i = 0; i < 300; ++i) {
+        if (!client || !client->connected())
+            client = std::make_unique<RawClient>(m_path);
+        Request r;
+        r.magic = random.bounded(4) ? simlink::FrameMagic : quint16(random.generate());
+        r.version = random.bounded(4) ? simlink::ProtocolVersion : quint8(random.generate());
+        r.operation = static_cast<Operation>(random.bounded(5));
+        const quint32 edges[] = {0u, quint32(FsVariableMapSize), 0xFFFFFFFFu, 8u};
+        r.offset = near(edges[random.bounded(4)]);
+        r.length = near(edges[random.bounded(4)]) % 8192;
+        QByteArray payload(random.bounded(6000), '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(payload.data()), payload.size() / 4);
+        client->send(frame(r, payload));
+    }
+    RawClient last(m_path);
+    last.send(frame(request(Operation::Hello, 0, 0)));
+    const auto reply = last.reply();
+    QVERIFY(reply);
+    QCOMPARE(reply->status, Status::Ok);
 }
 
 void TestLinkServer::severalClientsAtOnce()
