@@ -24,49 +24,57 @@ std::optional<int> optionalInt(const QVariant &value)
     return value.toInt();
 }
 
-MinuteCoordinate coordinateAt(const QSqlQuery &query, const char *prefix)
+// The fields of each table in the order the lookups select them, so rows are
+// read by position rather than by searching the names for every value.
+const QString LocationFields = QStringLiteral(
+    "locid, area, Name, latreagon, latdegrees, latminutes, latseconds, longreagon, longdegrees,"
+    " longminutes, longseconds, elevation, isairport, active, AddOn, hasfuel, controltower,"
+    " airportvorndb");
+const QString RunwayFields = QStringLiteral(
+    "LocID, runway, runwaylength, runwaytype, runwayheading, runwayils, latreagon, latdegrees,"
+    " latminutes, latseconds, longreagon, longdegrees, longminutes, longseconds, elevation,"
+    " Runwaylatreal, Runwaylongreal, Runwayviewlat, Runwayviewlong");
+
+MinuteCoordinate coordinateAt(const QSqlQuery &query, int first)
 {
-    const QString p = QString::fromLatin1(prefix);
-    return {query.value(p + QStringLiteral("reagon")).toString(),
-            query.value(p + QStringLiteral("degrees")).toInt(),
-            query.value(p + QStringLiteral("minutes")).toInt(),
-            query.value(p + QStringLiteral("seconds")).toInt()};
+    return {query.value(first).toString(), query.value(first + 1).toInt(),
+            query.value(first + 2).toInt(), query.value(first + 3).toInt()};
 }
 
 locationrecord locationAt(const QSqlQuery &query)
 {
     locationrecord row;
-    row.locid = query.value(QStringLiteral("locid")).toInt();
-    row.area = query.value(QStringLiteral("area")).toString();
-    row.Name = query.value(QStringLiteral("Name")).toString();
-    row.latitude = coordinateAt(query, "lat");
-    row.longitude = coordinateAt(query, "long");
-    row.elevation = optionalInt(query.value(QStringLiteral("elevation")));
-    row.isairport = query.value(QStringLiteral("isairport")).toBool();
-    row.active = query.value(QStringLiteral("active")).toBool();
-    row.AddOn = query.value(QStringLiteral("AddOn")).toBool();
-    row.hasfuel = query.value(QStringLiteral("hasfuel")).toBool();
-    row.controltower = query.value(QStringLiteral("controltower")).toString();
-    row.airportvorndb = query.value(QStringLiteral("airportvorndb")).toString();
+    row.locid = query.value(0).toInt();
+    row.area = query.value(1).toString();
+    row.Name = query.value(2).toString();
+    row.latitude = coordinateAt(query, 3);
+    row.longitude = coordinateAt(query, 7);
+    row.elevation = optionalInt(query.value(11));
+    row.isairport = query.value(12).toBool();
+    row.active = query.value(13).toBool();
+    row.AddOn = query.value(14).toBool();
+    row.hasfuel = query.value(15).toBool();
+    row.controltower = query.value(16).toString();
+    row.airportvorndb = query.value(17).toString();
     return row;
 }
 
 runwayrecord runwayAt(const QSqlQuery &query)
 {
     runwayrecord row;
-    row.LocID = query.value(QStringLiteral("LocID")).toInt();
-    row.runway = query.value(QStringLiteral("runway")).toString();
-    row.runwaylength = optionalInt(query.value(QStringLiteral("runwaylength")));
-    row.runwaytype = query.value(QStringLiteral("runwaytype")).toString();
-    row.runwayheading = optionalInt(query.value(QStringLiteral("runwayheading")));
-    row.runwayils = query.value(QStringLiteral("runwayils")).toString();
-    row.latitude = coordinateAt(query, "lat");
-    row.longitude = coordinateAt(query, "long");
-    row.elevation = optionalInt(query.value(QStringLiteral("elevation")));
-    row.Runwaylatreal = query.value(QStringLiteral("Runwaylatreal")).toDouble();
-    row.Runwaylongreal = query.value(QStringLiteral("Runwaylongreal")).toDouble();
-    row.Runwayviewlat = query.value(QStringLiteral("Runwayviewlat")).toDouble();
-    row.Runwayviewlong = query.value(QStringLiteral("Runwayviewlong")).toDouble();
+    row.LocID = query.value(0).toInt();
+    row.runway = query.value(1).toString();
+    row.runwaylength = optionalInt(query.value(2));
+    row.runwaytype = query.value(3).toString();
+    row.runwayheading = optionalInt(query.value(4));
+    row.runwayils = query.value(5).toString();
+    row.latitude = coordinateAt(query, 6);
+    row.longitude = coordinateAt(query, 10);
+    row.elevation = optionalInt(query.value(14));
+    row.Runwaylatreal = query.value(15).toDouble();
+    row.Runwaylongreal = query.value(16).toDouble();
+    row.Runwayviewlat = query.value(17).toDouble();
+    row.Runwayviewlong = query.value(18).toDouble();
     return row;
 }
 
@@ -182,7 +190,10 @@ std::optional<int> LocationStore::highestLocId()
 std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
 {
     QSqlQuery query(database());
-    if (!run(query, QStringLiteral("SELECT * FROM Locations WHERE active <> 0 ORDER BY locid"), {}))
+    if (!run(query,
+             QStringLiteral("SELECT %1 FROM Locations WHERE active <> 0 ORDER BY locid")
+                 .arg(LocationFields),
+             {}))
         return std::nullopt;
     std::vector<locationrecord> rows;
     while (query.next())
@@ -213,7 +224,8 @@ std::optional<locationrecord> LocationStore::locationByAreaAndName(const QString
                                                                    const QString &name)
 {
     return oneLocation(
-        QStringLiteral("SELECT * FROM Locations WHERE area = ? AND Name = ? AND active <> 0"),
+        QStringLiteral("SELECT %1 FROM Locations WHERE area = ? AND Name = ? AND active <> 0")
+            .arg(LocationFields),
         {area, name});
 }
 
@@ -229,7 +241,8 @@ std::optional<int> LocationStore::locationIdByAreaAndName(const QString &area, c
 
 std::optional<locationrecord> LocationStore::locationById(int locid)
 {
-    return oneLocation(QStringLiteral("SELECT * FROM Locations WHERE locid = ?"), {locid});
+    return oneLocation(
+        QStringLiteral("SELECT %1 FROM Locations WHERE locid = ?").arg(LocationFields), {locid});
 }
 
 QStringList LocationStore::runwaysOfLocation(int locid, const SqlCondition &runwaycriteria)
@@ -243,7 +256,9 @@ std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int loc
                                                                          const QString &runway)
 {
     QSqlQuery query(database());
-    if (!run(query, QStringLiteral("SELECT * FROM Runways WHERE LocID = ? AND runway = ?"),
+    if (!run(query,
+             QStringLiteral("SELECT %1 FROM Runways WHERE LocID = ? AND runway = ?")
+                 .arg(RunwayFields),
              {locid, runway}) ||
         !query.next())
         return std::nullopt;

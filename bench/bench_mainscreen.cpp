@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up, cache, course and area-choice figures of the main screen on the
+// shipped database. Run from the build folder: bench/bench_mainscreen
+// (it reads the data laid out in bin/; QT_QPA_PLATFORM=offscreen works).
+
+#include "BenchTimer.h"
+#include "mainscreen/fommain.h"
+#include "strip/fomlonglatcall.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class NoProgress : public ProgressDisplay
+{
+public:
+    void setProgressRange(int) override {}
+    void setProgressValue(int) override {}
+    void showProgress() override {}
+};
+
+QString programFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath() +
+           QLatin1Char('/');
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString folder = programFolder();
+
+    QElapsedTimer start;
+    start.start();
+    auto strip = std::make_unique<fomlonglatcall>();
+    QString error;
+    if (!strip->load(folder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%-40s %10.3f ms\n", "start to main screen shown", start.nsecsElapsed() / 1e6);
+
+    fommain &screen = *strip->mainScreen();
+    std::printf("active locations: %d\n", screen.cache().activecount());
+
+    LocationStore store;
+    store.open(folder + QStringLiteral("Locations.mdb"), nullptr);
+    const int highest = store.highestLocId().value_or(0);
+    NoProgress progress;
+    LocationCache cache;
+    bench::measure("loaddata", 20, 1, [&] { cache.loaddata(store, highest, progress, nullptr); });
+
+    bench::measure("calculate", 50, 1000, [&] { screen.calculate(); });
+    screen.magmodel();
+    bench::measure("magneticdeclination", 50, 1000,
+                   [&] { screen.magmodel().magneticdeclination(51.0, -1.0); });
+
+    QComboBox *areas = screen.panel(Destination).cboareas;
+    QComboBox *places = screen.panel(Destination).cbolocations;
+    int next = 0;
+    bench::measure("choose area and first place", 30, 1, [&] {
+        screen.selectEntry(areas, next);
+        if (places->count() > 0)
+            screen.selectEntry(places, 0);
+        next = (next + 7) % areas->count();
+    });
+    return 0;
+}
