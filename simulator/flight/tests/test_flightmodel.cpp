@@ -57,6 +57,7 @@ private slots:
     void slewPlacesTheAircraftWithoutPhysics();
     void pauseFreezesEverything();
     void speedSetting();
+    void throttleAndFlapsSetTheSpeedWithALag();
     void clockRuns();
 };
 
@@ -304,6 +305,7 @@ void TestFlightModel::touchdown_data()
     QTest::newRow("soft on the runway") << true << -300.0 << quint8(1) << false;
     QTest::newRow("soft off the runway") << false << -300.0 << quint8(1) << true;
     QTest::newRow("soft off the runway, ignored") << false << -300.0 << quint8(0) << false;
+    QTest::newRow("soft with the gear up") << true << -300.0 << quint8(1) << true;
 }
 
 void TestFlightModel::touchdown()
@@ -312,13 +314,25 @@ void TestFlightModel::touchdown()
     QFETCH(double, verticalSpeed);
     QFETCH(quint8, ignoreCrashesByte);
     QFETCH(bool, crashes);
+    const bool gearUp = QByteArray(QTest::currentDataTag()).contains("gear up");
     FlightSimulation sim;
     sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(QStringLiteral("Cessna Skylane 182R RG")));
     const double latitude = TestScenery::FieldLatitude + (onRunway ? 0 : 0.01);
     sim.placeAt(latitude, TestScenery::FieldLongitude + 0.01, TestScenery::FieldElevation + 4, 90);
     QVERIFY(!sim.status().onGround);
     write<qint32>(sim, ParkingBrake, 0);
     write<quint8>(sim, IgnoreCrashes, ignoreCrashesByte);
+    if (gearUp) {
+        // Raise the gear in the air first; it takes a few seconds to fold.
+        writeBytes(sim, GearLever, QByteArray(6, 0));
+        sim.placeAt(latitude, TestScenery::FieldLongitude, TestScenery::FieldElevation + 500, 90);
+        sim.setSpeed(100);
+        sim.runFor(6);
+        QCOMPARE(sim.status().gearPosition, 0.0);
+        sim.placeAt(latitude, TestScenery::FieldLongitude + 0.01, TestScenery::FieldElevation + 4,
+                    90);
+    }
     sim.setSpeed(70);
     setThrottles(sim, 0.3);
     write<qint32>(sim, VerticalSpeed, speedToRaw(knotsFromFeetPerMinute(verticalSpeed)));
@@ -403,6 +417,27 @@ void TestFlightModel::speedSetting()
     sim.runFor(10);
     QCOMPARE(sim.status().airspeedKnots, 0.0);
     QCOMPARE(read<qint32>(sim, IndicatedAirspeed), 0);
+}
+
+void TestFlightModel::throttleAndFlapsSetTheSpeedWithALag()
+{
+    FlightSimulation sim;
+    flyLevel(sim, QStringLiteral("Cessna Skylane 182S"), 5000, 90, 100);
+    sim.runFor(120);
+    const double cruise = sim.status().airspeedKnots;
+    QVERIFY(qAbs(cruise - 140) < 10); // three quarters power
+    setThrottles(sim, 1.0);
+    sim.runFor(2);
+    const double soon = sim.status().airspeedKnots;
+    QVERIFY(soon > cruise && soon < cruise + 10);
+    sim.runFor(60);
+    const double full = sim.status().airspeedKnots;
+    QVERIFY(full > cruise + 15);
+    write<qint16>(sim, FlapsLever, qint16(FlapsFull));
+    sim.runFor(60);
+    QVERIFY(sim.status().airspeedKnots < full - 10);
+    QCOMPARE(sim.status().flapsPosition, 1.0);
+    QVERIFY(qAbs(sim.status().altitudeFeet - 5000) < 5); // the autopilot held it throughout
 }
 
 void TestFlightModel::clockRuns()
