@@ -25,7 +25,8 @@ void fillRows(Glidepane *pane)
         label->setToolTip(QStringLiteral("Row %1 of the list").arg(row + 1));
         Twips::setGeometry(label, {120, 60 + row * RowHeight, 4200, 285});
     }
-    new LineShape(60, 30, 5400, 30, pane);
+    // A rule under the fifth row, which scrolls with the rows.
+    new LineShape(120, 60 + 5 * RowHeight - 8, 5400, 60 + 5 * RowHeight - 8, pane);
 }
 
 } // namespace
@@ -56,8 +57,18 @@ int main(int argc, char **argv)
     Twips::setGeometry(tips, {6384, 3600, Hintlatch::FaceWidth, Hintlatch::FaceHeight});
 
     form.show();
-    // Scrolled once the frame's own put-back after its first showing is done.
-    if (application.arguments().contains(QStringLiteral("--scrolled")))
-        QTimer::singleShot(200, pane, [pane] { pane->setValue(1500); });
+    // Options for looking at the other states: once the frame's own put-back after its
+    // first showing is done, scroll it, switch the tips off, or open an about box.
+    const QStringList options = application.arguments();
+    QTimer::singleShot(200, &form, [&options, pane, tips] {
+        if (options.contains(QStringLiteral("--scrolled")))
+            pane->setValue(1500);
+        if (options.contains(QStringLiteral("--tips-off")))
+            tips->setSeeControlsTips(false);
+        if (options.contains(QStringLiteral("--about-pane")))
+            pane->about();
+        if (options.contains(QStringLiteral("--about-tips")))
+            tips->about();
+    });
     return application.exec();
 }

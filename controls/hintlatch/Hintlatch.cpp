@@ -78,8 +78,11 @@ void Hintlatch::buildFace()
     m_toggle = m_tbatoggle->addAction(QString());
     m_toggle->setObjectName(QStringLiteral("toggle"));
     m_toggle->setCheckable(true);
-    if (QWidget *button = m_tbatoggle->widgetForAction(m_toggle))
+    // A button that always looks like one: raised while up, sunk while down.
+    if (auto *button = qobject_cast<QToolButton *>(m_tbatoggle->widgetForAction(m_toggle))) {
+        button->setAutoRaise(false);
         button->setFixedSize(size());
+    }
     // The picture covers nearly all of the button; a click on its rim counts the same.
     connect(m_toggle, &QAction::triggered, this, &Hintlatch::tbatoggle_ButtonClick);
 
