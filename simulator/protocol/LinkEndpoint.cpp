@@ -33,9 +33,7 @@ std::string checkPrivate(const std::string &directory, bool create)
 {
     if (create && mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return "cannot create " + directory + ": " + std::strerror(errno);
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (lstat(directory.c_str(), &info) != 0)
         return "cannot find " + directory + ": " + std::strerror(errno);
     if (!S_ISDIR(info.st_mode))

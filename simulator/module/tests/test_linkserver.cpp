@@ -359,15 +359,11 @@ void TestLinkServer::severalClientsAtOnce()
 void TestLinkServer::socketIsForThisUserOnly()
 {
     serve();
-    struct stat socketInfo
-    {
-    };
+    struct stat socketInfo = {};
     QCOMPARE(lstat(QFile::encodeName(m_path).constData(), &socketInfo), 0);
     QVERIFY(S_ISSOCK(socketInfo.st_mode));
     QCOMPARE(socketInfo.st_mode & (S_IRWXG | S_IRWXO), 0u);
-    struct stat directoryInfo
-    {
-    };
+    struct stat directoryInfo = {};
     QCOMPARE(lstat(QFile::encodeName(QFileInfo(m_path).path()).constData(), &directoryInfo), 0);
     QCOMPARE(directoryInfo.st_mode & 0777, 0700u);
     QCOMPARE(directoryInfo.st_uid, geteuid());
