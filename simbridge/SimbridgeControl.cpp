@@ -116,6 +116,7 @@ void SimbridgeControl::connectLink()
 {
     moddllcomms::LinkState &state = link();
     state.LinkStatus = 0;
+    state.SimulatorSilent = false;
     state.LinkStatus = moddllcomms::fsworking();
     if (state.LinkStatus != moddllcomms::SimulatorWorking)
         return;

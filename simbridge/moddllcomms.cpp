@@ -39,6 +39,8 @@ qint16 answered(std::optional<qint16> result)
 }
 
 // The clock starts when the access starts, so a slow first attempt counts too.
+// While the simulator is silent an access gets a single pass, so that a simulator
+// which has gone away costs one time limit, not one per access.
 class Deadline
 {
 public:
@@ -47,29 +49,40 @@ public:
     {}
     void checkAfterFailure() const
     {
-        if (link().clock().nowMilliseconds() - m_start > AccessLimitMilliseconds)
-            throw LinkFault{simbridge::SimulatorNotAnswering,
-                            QStringLiteral("The simulator did not answer within %1 seconds")
-                                .arg(AccessLimitMilliseconds / 1000)};
+        LinkState &state = link();
+        if (!state.SimulatorSilent &&
+            state.clock().nowMilliseconds() - m_start <= AccessLimitMilliseconds)
+            return;
+        state.SimulatorSilent = true;
+        throw LinkFault{simbridge::SimulatorNotAnswering,
+                        QStringLiteral("The simulator did not answer within %1 seconds")
+                            .arg(AccessLimitMilliseconds / 1000)};
     }
 
 private:
     qint64 m_start;
 };
 
-// Makes every attempt of a pass, pass after pass, until one pass has all of them
-// answering `success`.
+// Makes pass after pass until one pass reports that all its calls succeeded.
+void retryPasses(const std::function<bool()> &pass, const Deadline &deadline)
+{
+    while (!pass())
+        deadline.checkAfterFailure();
+    link().SimulatorSilent = false;
+}
+
+// Every attempt is made in each pass, even after one of them failed.
 void retryTogether(std::initializer_list<Attempt> attempts, const Deadline &deadline,
                    qint16 success = 1)
 {
-    for (;;) {
-        bool allSucceeded = true;
-        for (const Attempt &attempt : attempts)
-            allSucceeded = (answered(attempt()) == success) && allSucceeded;
-        if (allSucceeded)
-            return;
-        deadline.checkAfterFailure();
-    }
+    retryPasses(
+        [&] {
+            bool allSucceeded = true;
+            for (const Attempt &attempt : attempts)
+                allSucceeded = (answered(attempt()) == success) && allSucceeded;
+            return allSucceeded;
+        },
+        deadline);
 }
 
 void retry(const Attempt &attempt, const Deadline &deadline)
@@ -263,15 +276,14 @@ void writeDwordsTogether(const std::vector<std::pair<qint32, qint32>> &words)
     if (!working())
         return;
     CommsLibrary &library = link().library();
-    const Deadline deadline;
-    for (;;) {
-        bool allSucceeded = true;
-        for (auto [offset, value] : words)
-            allSucceeded = (answered(library.writeDWORD(offset, &value)) == 1) && allSucceeded;
-        if (allSucceeded)
-            return;
-        deadline.checkAfterFailure();
-    }
+    retryPasses(
+        [&] {
+            bool allSucceeded = true;
+            for (auto [offset, value] : words)
+                allSucceeded = (answered(library.writeDWORD(offset, &value)) == 1) && allSucceeded;
+            return allSucceeded;
+        },
+        Deadline());
 }
 
 double ReadPlaneLatitude()

@@ -31,6 +31,9 @@ public:
     // Shared by the multi-byte transfers; never holds anything past one access.
     std::array<quint8, 6> scratch{};
     // The learned top speed's shared part.
+    // Set when an access ran out of time; until an access succeeds again (or a
+    // connect starts afresh) each access makes a single pass instead of retrying.
+    bool SimulatorSilent = false;
     float TopSpeedCounter = 0;
     double LastAircraftWord = 0;
 
@@ -54,7 +57,8 @@ SIMBRIDGE_EXPORT void installBinding(std::shared_ptr<CommsLibrary> library,
 
 // All accesses below throw simbridge::LinkFault when the library or a routine is
 // missing, when a value does not fit its word (before anything is written), or when
-// the library reports no success within AccessLimitMilliseconds. Reads give 0 and
+// the library reports no success within AccessLimitMilliseconds (at once, after a
+// single pass, while the simulator is silent). Reads give 0 and
 // writes do nothing unless LinkStatus is SimulatorWorking.
 
 // The routines without a buffer; startLink and stopLink call theirs until 0.

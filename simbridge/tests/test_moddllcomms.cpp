@@ -48,6 +48,7 @@ private Q_SLOTS:
     void latitudeGivesUpAfterSixSeconds();
     void everyRetriedAccessIsBounded_data();
     void everyRetriedAccessIsBounded();
+    void silentSimulatorCostsOneTimeLimit();
     void missingLibraryIsAFault();
     void vanelinkMissingFromFolderAndPath();
     void vanelinkBoundFromProgramFolder();
@@ -230,6 +231,27 @@ void TestModDllComms::everyRetriedAccessIsBounded()
     fake.comms->failNext(FakeComms::Routine(routine), FakeComms::Forever);
     QCOMPARE(faultOf(access), int(simbridge::SimulatorNotAnswering));
     QVERIFY(fake.clock->now <= AccessLimitMilliseconds + 3 * fake.comms->millisecondsPerCall);
+}
+
+void TestModDllComms::silentSimulatorCostsOneTimeLimit()
+{
+    FakeLink fake;
+    fake.open();
+    fake.comms->setWord(0x2BC, 640, 4);
+    fake.comms->failNext(FakeComms::ReadDword, FakeComms::Forever);
+    QCOMPARE(faultOf([] { readWord(0x2BC, 4); }), int(simbridge::SimulatorNotAnswering));
+    QVERIFY(link().SimulatorSilent);
+
+    fake.comms->clearLog();
+    QCOMPARE(faultOf([] { readWord(0x2BC, 4); }), int(simbridge::SimulatorNotAnswering));
+    QCOMPARE(fake.comms->callCount(FakeComms::ReadDword), 1);
+
+    // The first access that gets through ends the silence; retries are back.
+    fake.comms->failNext(FakeComms::ReadDword, 0);
+    QCOMPARE(readWord(0x2BC, 4), 640);
+    QVERIFY(!link().SimulatorSilent);
+    fake.comms->failNext(FakeComms::ReadDword, 3);
+    QCOMPARE(readWord(0x2BC, 4), 640);
 }
 
 void TestModDllComms::missingLibraryIsAFault()
