@@ -7,6 +7,7 @@
 namespace {
 
 constexpr char DesignMode[] = "navoriaDesignMode";
+constexpr char InnerPart[] = "navoriaInnerPart";
 
 } // namespace
 
@@ -18,4 +19,18 @@ void ControlHost::setDesignMode(QWidget *form, bool editing)
 bool ControlHost::isRunning(const QWidget *control)
 {
     return !control->window()->property(DesignMode).toBool();
+}
+
+void ControlHost::markInnerPart(QWidget *part)
+{
+    part->setProperty(InnerPart, true);
+}
+
+bool ControlHost::isInnerPart(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        if (at->property(InnerPart).toBool())
+            return true;
+    }
+    return false;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Whether a control's form is running or being edited in a designer: a flag the host
-// sets on its form; a form that never sets it is running.
+// What a control knows of its host form: whether it is running or being edited (a flag
+// the host sets; a form that never sets it is running), and which widgets are its own.
 
 #include "GlidepaneExport.h"
 
@@ -14,4 +14,9 @@ public:
     static void setDesignMode(QWidget *form, bool editing);
     // True unless the control's form has been marked as being edited.
     static bool isRunning(const QWidget *control);
+
+    // A control's own parts (the frame's scroll bar, the switch's button and picture)
+    // are not controls of the form: a host walking its form's widgets skips them.
+    static void markInnerPart(QWidget *part);
+    static bool isInnerPart(const QWidget *widget);
 };

@@ -74,6 +74,7 @@ Glidepane::Glidepane(QWidget *parent)
     m_scrvert = new QScrollBar(Qt::Vertical, this);
     m_timputback = new QTimer(this);
     m_scrvert->setObjectName(QStringLiteral("scrvert"));
+    ControlHost::markInnerPart(m_scrvert);
     m_scrvert->setRange(0, m_max);
     m_scrvert->setSingleStep(50);
     m_scrvert->setPageStep(500);

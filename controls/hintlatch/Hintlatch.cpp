@@ -48,11 +48,6 @@ QString tooManyWarning(qsizetype count)
         .arg(count - 1);
 }
 
-bool isInside(const QWidget *widget, const QWidget *ancestor)
-{
-    return ancestor != widget && ancestor->isAncestorOf(widget);
-}
-
 } // namespace
 
 Hintlatch::Hintlatch(QWidget *parent)
@@ -70,6 +65,7 @@ void Hintlatch::buildFace()
 
     m_tbatoggle = new QToolBar(this);
     m_tbatoggle->setObjectName(QStringLiteral("tbatoggle"));
+    ControlHost::markInnerPart(m_tbatoggle);
     m_tbatoggle->setMovable(false);
     m_tbatoggle->setFloatable(false);
     m_tbatoggle->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +84,7 @@ void Hintlatch::buildFace()
 
     m_picbut = new QWidget(this);
     m_picbut->setObjectName(QStringLiteral("picbut"));
+    ControlHost::markInnerPart(m_picbut);
     Twips::setGeometry(m_picbut, {PictureUp, QSizeF(PictureWidth, PictureHeight)});
     m_imgbut = new HintImage(m_picbut);
     m_imgbut->setObjectName(QStringLiteral("imgbut"));
@@ -394,13 +391,13 @@ bool Hintlatch::isRunning() const
 }
 
 // Every control of the form in the order the form holds them, nested ones included; the
-// switch's own face is not among them, the switch itself is.
+// parts of the controls themselves (this switch's face among them) are not controls.
 QList<QWidget *> Hintlatch::formControls() const
 {
     QWidget *form = window();
     QList<QWidget *> controls;
     for (QWidget *control : form->findChildren<QWidget *>()) {
-        if (control->window() == form && !isInside(control, this))
+        if (control->window() == form && !ControlHost::isInnerPart(control))
             controls.append(control);
     }
     return controls;

@@ -5,6 +5,7 @@
 
 #include <glidepane/ControlHost.h>
 #include <glidepane/ControlMessageBox.h>
+#include <glidepane/Glidepane.h>
 #include <glidepane/PropertyBag.h>
 #include <glidepane/Twips.h>
 #include <hintlatch/Hintlatch.h>
@@ -84,6 +85,7 @@ private slots:
     void tipsSurviveHidingAndShowingForm();
     void tipsClearedBeforeFirstShowingComeBack();
     void removedControlIsPassedOver();
+    void reachesControlsInsideScrollingFrame();
     void warnsOfMoreThanOneSwitchWhileEditing();
     void noWarningWhenRunning();
     void keepsItsSize_data();
@@ -285,6 +287,25 @@ void TestHintlatch::removedControlIsPassedOver()
     QVERIFY(host.heading->toolTip().isEmpty());
     host.latch->setSeeControlsTips(true);
     QCOMPARE(host.heading->toolTip(), QStringLiteral("Magnetic heading"));
+}
+
+void TestHintlatch::reachesControlsInsideScrollingFrame()
+{
+    TipsForm host;
+    auto *pane = new Glidepane(&host.form);
+    auto *row = new QLabel(QStringLiteral("EGLL"), pane);
+    row->setToolTip(QStringLiteral("London Heathrow"));
+    auto *bar = pane->findChild<QWidget *>(QStringLiteral("scrvert"));
+    bar->setToolTip(QStringLiteral("not the form's own"));
+    host.form.show();
+
+    host.latch->setSeeControlsTips(false);
+    QVERIFY(row->toolTip().isEmpty());
+    // The frame's scroll bar is a part of the frame, not a control of the form.
+    QVERIFY(ControlHost::isInnerPart(bar));
+    QCOMPARE(bar->toolTip(), QStringLiteral("not the form's own"));
+    host.latch->setSeeControlsTips(true);
+    QCOMPARE(row->toolTip(), QStringLiteral("London Heathrow"));
 }
 
 void TestHintlatch::warnsOfMoreThanOneSwitchWhileEditing()
