@@ -21,8 +21,12 @@ std::string environment(const char *name)
 
 std::string privateDirectory()
 {
+    // A runtime directory named in the environment but missing (a session set up
+    // by hand) is passed over rather than leaving the link without a home.
     const std::string runtime = environment("XDG_RUNTIME_DIR");
-    if (!runtime.empty() && runtime.front() == '/')
+    struct stat info = {};
+    if (!runtime.empty() && runtime.front() == '/' && stat(runtime.c_str(), &info) == 0 &&
+        S_ISDIR(info.st_mode))
         return runtime + "/navoria";
     return "/tmp/navoria-" + std::to_string(geteuid());
 }

@@ -20,8 +20,9 @@ struct Endpoint
 };
 
 // The socket path for this user: <dir>/<name>, where <dir> is
-// $XDG_RUNTIME_DIR/navoria, or /tmp/navoria-<uid> without a runtime directory,
-// and <name> comes from NAVORIA_SIM_LINK or is DefaultEndpointName. The directory
+// $XDG_RUNTIME_DIR/navoria, or /tmp/navoria-<uid> when that variable names no
+// existing directory, and <name> comes from NAVORIA_SIM_LINK or is
+// DefaultEndpointName. The directory
 // must be a real directory owned by this user with no group or other access;
 // `createDirectory` makes it (mode 0700) when it is missing, which the serving
 // side does and the connecting side does not.

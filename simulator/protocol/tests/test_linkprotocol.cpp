@@ -20,6 +20,7 @@ private slots:
     void endpointNames_data();
     void endpointNames();
     void endpointLivesInAPrivateDirectory();
+    void missingRuntimeDirectoryFallsBackToTmp();
     void untrustedDirectoriesAreRefused_data();
     void untrustedDirectoriesAreRefused();
 
@@ -108,6 +109,16 @@ void TestLinkProtocol::endpointLivesInAPrivateDirectory()
 
     qputenv(simlink::EndpointVariable, "../escape");
     QVERIFY(!simlink::resolveEndpoint(true).ok());
+}
+
+void TestLinkProtocol::missingRuntimeDirectoryFallsBackToTmp()
+{
+    qputenv("XDG_RUNTIME_DIR", "/nonexistent/run/user");
+    qunsetenv(simlink::EndpointVariable);
+    const simlink::Endpoint endpoint = simlink::resolveEndpoint(true);
+    QVERIFY2(endpoint.ok(), endpoint.error.c_str());
+    QCOMPARE(QString::fromStdString(endpoint.path),
+             QStringLiteral("/tmp/navoria-%1/simlink").arg(::geteuid()));
 }
 
 void TestLinkProtocol::untrustedDirectoriesAreRefused_data()
