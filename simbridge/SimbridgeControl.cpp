@@ -73,23 +73,18 @@ void SimbridgeControl::notifyChanged(const char *name)
     Q_EMIT propertyChanged(QString::fromLatin1(name));
 }
 
-bool SimbridgeControl::refused(int designModeCode, int runModeCode)
+bool SimbridgeControl::refused(const char *name, Access access, int designModeCode, int runModeCode)
 {
     beginAccess();
     const int code = m_designMode ? designModeCode : runModeCode;
     if (code == simbridge::NoError)
         return false;
-    switch (code) {
-    case simbridge::SetNotAtDesignTime:
-        raiseError(code, QStringLiteral("Property cannot be set at design time"));
-        break;
-    case simbridge::NotAtDesignTime:
-        raiseError(code, QStringLiteral("Property is read-only at design time"));
-        break;
-    default:
-        raiseError(code, QStringLiteral("Property is not available at run time"));
-        break;
-    }
+    raiseError(code, QStringLiteral("%1 %2 is not possible %3")
+                         .arg(access == Access::Get ? QStringLiteral("Reading")
+                                                    : QStringLiteral("Setting"),
+                              QString::fromLatin1(name),
+                              m_designMode ? QStringLiteral("while the form is edited")
+                                           : QStringLiteral("while the program runs")));
     return true;
 }
 

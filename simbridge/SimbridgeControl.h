@@ -32,10 +32,14 @@ class QLabel;
 //   5    FS98Throttle with an engine other than 1 to 4 (refused, nothing stored)
 //   6    overflow: the value does not fit the simulator's word; nothing is written
 //        (the stored copy has already taken the value, and no notification is sent)
-//   48, 453  vanelink or one of its routines is missing (only FS98Disconnect can
-//        raise these; FS98Connect absorbs them and stays unconnected)
+//   48, 453  vanelink or one of the routines an access needs is missing
+//        (FS98Connect absorbs these and leaves the link unconnected)
 //   1000 the simulator reported no success within 6 seconds: a get gives 0, a set
-//        is abandoned part-way without notification
+//        is abandoned part-way without notification. Until an access gets through
+//        again (or the next FS98Connect), later accesses try once and fail at once.
+//
+// Every instance shares one link (moddllcomms.h): connecting or disconnecting
+// through one serves all. moddllcomms::installBinding puts a test double in place.
 class SIMBRIDGE_EXPORT SimbridgeControl : public QWidget
 {
     Q_OBJECT
@@ -213,7 +217,12 @@ private:
     void notifyChanged(const char *name);
     // Raises the mode's code and answers true when the access is refused here;
     // a code of 0 allows the access in that mode.
-    bool refused(int designModeCode, int runModeCode);
+    enum class Access
+    {
+        Get,
+        Set
+    };
+    bool refused(const char *name, Access access, int designModeCode, int runModeCode);
     static bool connected();
 
     template <typename T, typename Read> T readThrough(const T &stored, Read read);

@@ -68,7 +68,9 @@ void SimbridgeControl::setFS98PlaneAltitude(qint32 value)
 
 double SimbridgeControl::FS98CTLongitude()
 {
-    return refused(simbridge::NoError, NotAtRunTime) ? 0 : m_stored.ctLongitude;
+    return refused("FS98CTLongitude", Access::Get, simbridge::NoError, NotAtRunTime)
+               ? 0
+               : m_stored.ctLongitude;
 }
 
 void SimbridgeControl::setFS98CTLongitude(double value)
@@ -79,7 +81,9 @@ void SimbridgeControl::setFS98CTLongitude(double value)
 
 double SimbridgeControl::FS98CTLatitude()
 {
-    return refused(simbridge::NoError, NotAtRunTime) ? 0 : m_stored.ctLatitude;
+    return refused("FS98CTLatitude", Access::Get, simbridge::NoError, NotAtRunTime)
+               ? 0
+               : m_stored.ctLatitude;
 }
 
 void SimbridgeControl::setFS98CTLatitude(double value)
@@ -90,7 +94,9 @@ void SimbridgeControl::setFS98CTLatitude(double value)
 
 qint32 SimbridgeControl::FS98CTAltitude()
 {
-    return refused(simbridge::NoError, NotAtRunTime) ? 0 : m_stored.ctAltitude;
+    return refused("FS98CTAltitude", Access::Get, simbridge::NoError, NotAtRunTime)
+               ? 0
+               : m_stored.ctAltitude;
 }
 
 void SimbridgeControl::setFS98CTAltitude(qint32 value)
@@ -151,17 +157,19 @@ double SimbridgeControl::FS98PlaneIAS()
 
 void SimbridgeControl::setFS98PlaneIAS(double)
 {
-    refused(NotAtDesignTime, NotAtRunTime);
+    refused("FS98PlaneIAS", Access::Set, NotAtDesignTime, NotAtRunTime);
 }
 
 double SimbridgeControl::FS98PlaneSpeed()
 {
-    return refused(simbridge::NoError, NotAtRunTime) ? 0 : m_stored.planeSpeed;
+    return refused("FS98PlaneSpeed", Access::Get, simbridge::NoError, NotAtRunTime)
+               ? 0
+               : m_stored.planeSpeed;
 }
 
 void SimbridgeControl::setFS98PlaneSpeed(double value)
 {
-    if (refused(SetNotAtDesignTime, simbridge::NoError))
+    if (refused("FS98PlaneSpeed", Access::Set, SetNotAtDesignTime, simbridge::NoError))
         return;
     storeAndWrite("FS98PlaneSpeed", m_stored.planeSpeed, value, true,
                   [value] { writeWord(offsets::PlaneSpeed, 4, roundedOrOverflow(value)); });
@@ -203,7 +211,7 @@ qint16 SimbridgeControl::FS98GroundAltitude()
 
 void SimbridgeControl::setFS98GroundAltitude(qint16)
 {
-    refused(NotAtDesignTime, NotAtRunTime);
+    refused("FS98GroundAltitude", Access::Set, NotAtDesignTime, NotAtRunTime);
 }
 
 qint32 SimbridgeControl::FS98MagDec()
@@ -222,5 +230,5 @@ qint32 SimbridgeControl::FS98MagDec()
 
 void SimbridgeControl::setFS98MagDec(qint32)
 {
-    refused(SetNotAtDesignTime, NotAtRunTime);
+    refused("FS98MagDec", Access::Set, SetNotAtDesignTime, NotAtRunTime);
 }

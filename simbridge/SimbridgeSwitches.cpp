@@ -106,7 +106,7 @@ bool SimbridgeControl::FS98OnTheGround()
 
 void SimbridgeControl::setFS98OnTheGround(bool)
 {
-    refused(NotAtDesignTime, NotAtRunTime);
+    refused("FS98OnTheGround", Access::Set, NotAtDesignTime, NotAtRunTime);
 }
 
 bool SimbridgeControl::FS98NewPlane()
@@ -116,7 +116,7 @@ bool SimbridgeControl::FS98NewPlane()
 
 void SimbridgeControl::setFS98NewPlane(bool)
 {
-    refused(SetNotAtDesignTime, NotAtRunTime);
+    refused("FS98NewPlane", Access::Set, SetNotAtDesignTime, NotAtRunTime);
 }
 
 bool SimbridgeControl::FS98Crashed()
@@ -126,7 +126,7 @@ bool SimbridgeControl::FS98Crashed()
 
 void SimbridgeControl::setFS98Crashed(bool)
 {
-    refused(NotAtDesignTime, NotAtRunTime);
+    refused("FS98Crashed", Access::Set, NotAtDesignTime, NotAtRunTime);
 }
 
 bool SimbridgeControl::FS98Talking()
@@ -137,7 +137,7 @@ bool SimbridgeControl::FS98Talking()
 
 void SimbridgeControl::setFS98Talking(bool)
 {
-    refused(SetNotAtDesignTime, NotAtRunTime);
+    refused("FS98Talking", Access::Set, SetNotAtDesignTime, NotAtRunTime);
 }
 
 QString SimbridgeControl::FS98Clock()

@@ -408,6 +408,7 @@ void TestSimbridgeProperties::refusedAccess()
         QCOMPARE(errors.count(), code ? 1 : 0);
         if (code) {
             QCOMPARE(errors.first().first().toInt(), code);
+            QVERIFY(errors.first().at(1).toString().contains(name));
             QCOMPARE(savedCopies(control), before);
             QCOMPARE(changed.count(), 0);
             QVERIFY(fake.comms->writes().empty());
