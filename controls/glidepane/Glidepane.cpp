@@ -153,7 +153,7 @@ void Glidepane::Refresh()
     update();
     if (m_scrollToLast && ControlHost::isRunning(this)) {
         m_scrvert->setValue(0);
-        measureRange();
+        setRange(FindBottom());
     }
     if (m_max < 0)
         setRange(0);
@@ -273,8 +273,10 @@ void Glidepane::resizeEvent(QResizeEvent *event)
 void Glidepane::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
+    // Shown again while scrolled, the contents stand higher by the value: measured as
+    // they stand, the range would shrink by that much at every showing.
     if (ControlHost::isRunning(this) && m_scrollToLast)
-        measureRange();
+        setRange(double(FindBottom()) + m_lastValue);
 }
 
 void Glidepane::mousePressEvent(QMouseEvent *event)
@@ -405,11 +407,6 @@ void Glidepane::placeScrollBar()
     // The figures count from inside the border, where the bar then sits clear of it.
     const double inset = Twips::fromPixels(frameWidth());
     Twips::setGeometry(m_scrvert, m_barGeometry.translated(inset, inset));
-}
-
-void Glidepane::measureRange()
-{
-    setRange(FindBottom());
 }
 
 void Glidepane::setRange(double maximum)

@@ -162,7 +162,6 @@ private:
     void rememberPositionLeft(int value);
     void layOutScrollBar();
     void placeScrollBar();
-    void measureRange();
     void setRange(double maximum);
     bool isOnOwnSurface(const QMouseEvent *event) const;
     QList<QObject *> containedControls() const;

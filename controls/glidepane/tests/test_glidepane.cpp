@@ -21,6 +21,7 @@ private slots:
     void refusesWidthDivisorBelowOne_data();
     void refusesWidthDivisorBelowOne();
     void measuresRangeAtFirstShow();
+    void showingAgainWhileScrolledKeepsRange();
     void shortContentsEndWithNoRange();
     void clampsRangeAtScrollBarLimit();
     void scrollingShiftsEveryContainedControl();
@@ -121,6 +122,21 @@ void TestGlidepane::measuresRangeAtFirstShow()
     QTRY_VERIFY(!host.putBack()->isActive());
     QCOMPARE(host.pane->Max(), 5264);
     QCOMPARE(host.pane->Value(), 10);
+}
+
+void TestGlidepane::showingAgainWhileScrolledKeepsRange()
+{
+    GlidepaneHost host(6492, 3132);
+    QLabel *row = host.place(-90, 8436);
+    host.pane->setBottomOffset(50);
+    QVERIFY(host.showAndSettle());
+    host.pane->setValue(4000);
+
+    host.form.hide();
+    host.form.show();
+    QCOMPARE(host.pane->Max(), 5264);
+    QCOMPARE(host.pane->Value(), 4000);
+    QCOMPARE(Twips::geometry(row).top(), -90 - 4000.0);
 }
 
 void TestGlidepane::shortContentsEndWithNoRange()

@@ -211,12 +211,20 @@ void TestHintlatch::clickTogglesAfterRaisingClick()
     host.latch->show();
     host.form.show();
     QSignalSpy changed(host.latch, &Hintlatch::PropertyChanged);
+    QSignalSpy down(host.latch, &Hintlatch::MouseDown);
+    QSignalSpy up(host.latch, &Hintlatch::MouseUp);
     bool shownAtClick = false;
     connect(host.latch, &Hintlatch::Click, this,
             [&] { shownAtClick = host.tipsShown() && host.latch->isButtonDown(); });
 
-    QTest::mouseClick(host.image(), Qt::LeftButton);
+    QTest::mouseClick(host.image(), Qt::LeftButton, Qt::AltModifier, QPoint(4, 6));
     QVERIFY(shownAtClick);
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(down.at(0).at(0).value<qint16>(), 1);
+    QCOMPARE(down.at(0).at(1).value<qint16>(), 4);
+    QCOMPARE(down.at(0).at(2).toFloat(), 60.0f);
+    QCOMPARE(down.at(0).at(3).toFloat(), 90.0f);
     QVERIFY(host.tipsCleared());
     QVERIFY(!host.latch->isButtonDown());
     QCOMPARE(host.latch->pictureBoxPosition(), QPointF(25, 30));
