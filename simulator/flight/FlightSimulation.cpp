@@ -45,6 +45,11 @@ bool FlightSimulation::loadScenery(const QString &storePath, QString *error)
 void FlightSimulation::setScenery(const Scenery &scenery)
 {
     m_scenery = scenery;
+    sceneryChanged();
+}
+
+void FlightSimulation::sceneryChanged()
+{
     m_scenery.applyVariation([this](double latitude, double longitude) {
         return m_magnetic->magneticdeclination(latitude, longitude);
     });
@@ -61,7 +66,7 @@ const Scenery &FlightSimulation::scenery() const
 void FlightSimulation::loadMagneticModel(const QString &programFolder)
 {
     m_magnetic->loadmagmodel(programFolder);
-    setScenery(Scenery(m_scenery));
+    sceneryChanged();
 }
 
 bool FlightSimulation::setAircraft(const QString &title)
@@ -108,7 +113,7 @@ void FlightSimulation::step()
     FlightControls controls = MapSync::readControls(m_map);
     const FlightControls before = controls;
     m_model->step(StepSeconds, controls);
-    if (!(controls == before))
+    if (controls != before)
         MapSync::writeControlChanges(m_map, before, controls);
     publish();
 }

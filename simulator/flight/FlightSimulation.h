@@ -99,6 +99,9 @@ public:
 
 private:
     void publish();
+    // Runway headings and the variation under the aircraft after the scenery
+    // or the magnetic model changed.
+    void sceneryChanged();
 
     VariableMap m_map;
     std::unique_ptr<FlightModel> m_model;
