@@ -143,7 +143,8 @@ void FlightModel::updateLanding(double seconds, const FlightControls &controls)
     if (m_landingRetry > 0)
         return;
     m_landingRetry = 1;
-    m_autoland.engage(m_scenery, m_state.latitude(), m_state.longitude(), m_state.trueHeading);
+    m_autoland.engage(m_scenery, m_aircraft, m_state.latitude(), m_state.longitude(),
+                      m_state.altitudeFeet(), m_state.trueHeading, m_state.airspeedKnots);
 }
 
 void FlightModel::flyLanding(FlightControls &controls, std::optional<Autoland::Guidance> &guidance)
@@ -153,7 +154,7 @@ void FlightModel::flyLanding(FlightControls &controls, std::optional<Autoland::G
         for (int e = 0; e < engines; ++e)
             controls.throttle[size_t(e)] = value;
     };
-    if (m_autoland.phase() == Autoland::Phase::Approach) {
+    if (m_autoland.approaching()) {
         if (m_autoland.overshot(m_state.latitude(), m_state.longitude())) {
             m_autoland.disengage();
             m_landingDone = true;
@@ -424,7 +425,7 @@ void FlightModel::checkGroundContact(const FlightControls &controls)
     m_state.verticalSpeed = 0;
     m_state.pitchDegrees = 0;
     m_state.bankDegrees = 0;
-    if (m_autoland.phase() == Autoland::Phase::Approach)
+    if (m_autoland.approaching())
         m_autoland.touchedDown();
 }
 

@@ -50,6 +50,7 @@ private slots:
     void fullThrottleTakesOffNearRotationSpeed();
     void helicopterHovers();
     void parkingBrakeHoldsTheAircraft();
+    void landingSwitchLandsAndStops_data();
     void landingSwitchLandsAndStops();
     void landingSwitchWithoutRunwayAheadIsIgnored();
     void touchdown_data();
@@ -231,19 +232,40 @@ void TestFlightModel::parkingBrakeHoldsTheAircraft()
     QCOMPARE(sim.status().airspeedKnots, 0.0);
 }
 
+void TestFlightModel::landingSwitchLandsAndStops_data()
+{
+    QTest::addColumn<QString>("aircraft");
+    QTest::addColumn<double>("westNm"); // of runway 09's threshold
+    QTest::addColumn<double>("southNm");
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<double>("height"); // above the field
+    QTest::newRow("straight in from eight miles")
+        << QStringLiteral("Cessna Skylane 182R RG") << 8.0 << 0.5 << 70.0 << 2500.0;
+    // As the main program switches it: under three miles out, 3000 feet up.
+    QTest::newRow("too high and close: joins further out")
+        << QStringLiteral("Cessna Skylane 182R RG") << 2.5 << 0.0 << 90.0 << 3000.0;
+    QTest::newRow("off to the side: joins the line")
+        << QStringLiteral("Cessna Skylane 182S") << 3.0 << 2.5 << 40.0 << 1500.0;
+    QTest::newRow("jet from ten miles")
+        << QStringLiteral("Boeing 737-400") << 9.5 << 1.0 << 100.0 << 3000.0;
+}
+
 void TestFlightModel::landingSwitchLandsAndStops()
 {
+    QFETCH(QString, aircraft);
+    QFETCH(double, westNm);
+    QFETCH(double, southNm);
+    QFETCH(double, heading);
+    QFETCH(double, height);
     FlightSimulation sim;
     sim.setScenery(TestScenery::make());
-    QVERIFY(sim.setAircraft(QStringLiteral("Cessna Skylane 182R RG")));
-    // Eight miles west of runway 09, half a mile south of its line, heading
-    // somewhat across it, 2500 feet above the field, gear up.
-    const double west = TestScenery::degreesEastFor(8 * 6076.12);
-    sim.placeAt(TestScenery::FieldLatitude - 0.5 / 60, TestScenery::FieldLongitude - west, 3900,
-                70);
+    QVERIFY(sim.setAircraft(aircraft));
+    const double west = TestScenery::degreesEastFor(westNm * GeoMath::FeetPerNm);
+    sim.placeAt(TestScenery::FieldLatitude - southNm / 60, TestScenery::FieldLongitude - west,
+                TestScenery::FieldElevation + height, heading);
     write<qint32>(sim, ParkingBrake, 0);
     writeBytes(sim, GearLever, QByteArray(6, 0));
-    sim.setSpeed(120);
+    sim.setSpeed(AircraftTable::byTitle(aircraft)->approachKnots + 30);
     setThrottles(sim, 0.7);
     write<quint8>(sim, IgnoreCrashes, 1);
     sim.runFor(1);
@@ -252,7 +274,7 @@ void TestFlightModel::landingSwitchLandsAndStops()
     QVERIFY(sim.status().landing);
 
     bool touchedDown = false;
-    for (int second = 0; second < 900 && (!touchedDown || sim.status().airspeedKnots > 0);
+    for (int second = 0; second < 1800 && (!touchedDown || sim.status().airspeedKnots > 0);
          ++second) {
         sim.runFor(1);
         touchedDown = touchedDown || sim.status().onGround;
