@@ -3,6 +3,8 @@
 // The flags several screens read and write. One instance, owned by the heading
 // strip (the program's hub) and handed to the screens it loads.
 
+#include "DesktopWindows.h"
+
 #include <QString>
 
 struct ProgramFlags
@@ -13,4 +15,8 @@ struct ProgramFlags
     QString currentscreen;      // "main" or "add": what the tray icon brings back
     bool functionkeyset = true; // which hot-key set is active
     QString programfolder;      // the program's folder, ending in a separator
+    QString simfolder;          // the simulator's installation folder; empty until found
+    QString cachedaircraft;     // the aircraft last found through the simulator's configuration
+    platform::WindowHandle simwindow = 0; // the simulator's main window as last found
+    platform::WindowHandle simdialog = 0; // the last simulator dialog found
 };

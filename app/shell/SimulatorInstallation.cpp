@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/SimulatorInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Relative to the installation folder; the space after the separator is part of
+// the name the simulator gives it.
+const QString TemporarySituation = QStringLiteral("pilots/ Program Generated Temporary Flight.STN");
+const QString SituationKey = QStringLiteral("situation=");
+const QString SituationExtension = QStringLiteral(".STN");
+
+bool endsInSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator());
+}
+
+// The entry of folder whose name matches name without regard to case, the way the
+// simulator's own file system finds it; empty when there is none.
+QString entryIgnoringCase(const QString &folder, const QString &name)
+{
+    if (QFileInfo::exists(folder + name))
+        return folder + name;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder + entry;
+    }
+    return {};
+}
+
+// The existing file that relative (separated by either slash) names below folder,
+// matched without regard to case; empty when there is no such file.
+QString existingFile(const QString &folder, const QString &relative)
+{
+    QString path = folder;
+    QString normalised = relative;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = normalised.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        path = entryIgnoringCase(path, parts.at(i));
+        if (path.isEmpty())
+            return {};
+        if (i + 1 < parts.size())
+            path += QLatin1Char('/');
+    }
+    return !parts.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+SimulatorInstallation::SimulatorInstallation(const platform::Registry &registry,
+                                             ProgramFlags &flags)
+    : m_registry(registry)
+    , m_flags(flags)
+{}
+
+QString SimulatorInstallation::readregistrystring(platform::RootKey root, const QString &keyPath,
+                                                  const QString &valueName) const
+{
+    return m_registry.readString(root, keyPath, valueName);
+}
+
+QString SimulatorInstallation::simulatorfolder()
+{
+    const QString entry =
+        readregistrystring(platform::RootKey::LocalMachine, registryKey(), registryValue());
+    if (entry.isEmpty())
+        return {};
+    // Windows file names ignore case, so the entry may spell the program in any
+    // case; the folder keeps its own spelling because other file systems do not.
+    const qsizetype at = entry.indexOf(programName(), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    m_flags.simfolder = entry.left(at);
+    return m_flags.simfolder;
+}
+
+QString SimulatorInstallation::currentaircraft()
+{
+    if (m_flags.simfolder.isEmpty() && simulatorfolder().isEmpty())
+        return {};
+    if (!endsInSeparator(m_flags.simfolder))
+        m_flags.simfolder += QDir::separator();
+
+    const QString temporary = existingFile(m_flags.simfolder, TemporarySituation);
+    if (!temporary.isEmpty()) {
+        QFile file(temporary);
+        if (file.open(QIODevice::ReadOnly))
+            return m_flags.cachedaircraft = titleIn(file.readAll());
+    }
+    if (!m_flags.cachedaircraft.isEmpty())
+        return m_flags.cachedaircraft;
+
+    QFile config(existingFile(m_flags.simfolder, configName()));
+    // Nothing is learnt from a configuration that cannot be read, so the next
+    // call tries again.
+    if (!config.open(QIODevice::ReadOnly))
+        return defaultAircraft();
+    const QString relative = situationIn(config.readAll());
+    const QString situation = relative.isEmpty()
+                                  ? QString()
+                                  : existingFile(m_flags.simfolder, relative + SituationExtension);
+    QFile file(situation);
+    if (situation.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return m_flags.cachedaircraft = defaultAircraft();
+    return m_flags.cachedaircraft = titleIn(file.readAll());
+}
+
+QString SimulatorInstallation::titleIn(const QByteArray &situation)
+{
+    if (situation.size() <= TitleOffset)
+        return {};
+    const qsizetype end = situation.indexOf('\0', TitleOffset);
+    const qsizetype length = (end < 0 ? situation.size() : end) - TitleOffset;
+    return QString::fromLatin1(situation.mid(TitleOffset, length));
+}
+
+QString SimulatorInstallation::situationIn(const QByteArray &config)
+{
+    for (QByteArray line : config.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromLatin1(line);
+        if (text.left(SituationKey.size()).compare(SituationKey, Qt::CaseInsensitive) == 0)
+            return text.mid(text.indexOf(QLatin1Char('=')) + 1);
+    }
+    return {};
+}
