@@ -309,6 +309,7 @@ void TestSimbridgeProperties::outOfRangeSetIgnored_data()
         {"FS98PlaneAltitude", 100000},
         {"FS98PlaneAltitude", -1},
         {"FS98PlaneHeading", 360.01},
+        {"FS98PlaneHeading", 361.0},
         {"FS98PlaneHeading", -0.5},
         {"FS98PlaneBank", 215},
         {"FS98PlanePitch", -107},
