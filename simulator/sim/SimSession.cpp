@@ -31,7 +31,10 @@ void SimSession::prepare()
     m_simulation.loadMagneticModel(m_installation.folder() + QLatin1Char('/'));
 
     const QString title = m_installation.startingAircraft();
-    if (!m_simulation.setAircraft(title)) {
+    if (title.isEmpty()) {
+        m_log.report(QStringLiteral("no situation file found; flying the %1")
+                         .arg(m_simulation.aircraft().title));
+    } else if (!m_simulation.setAircraft(title)) {
         m_log.report(QStringLiteral("unknown aircraft \"%1\" in the situation; flying the %2")
                          .arg(title, m_simulation.aircraft().title));
     }

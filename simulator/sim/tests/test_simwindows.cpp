@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulator's windows as another program drives them through the platform
+// layer's window client: the speed command at menu positions 2, 2, 1 and its
+// dialog, the directory dialog and its owner, minimising.
+
+#include "DesktopWindows.h"
+#include "PublishedWindows.h"
+#include "SimFixture.h"
+#include "SimMainWindow.h"
+#include "SimWindowsClient.h"
+#include "SpeedDialog.h"
+#include "WindowService.h"
+
+#include <QTest>
+
+using platform::ShowCommand;
+using platform::SimWindowsClient;
+using platform::WindowHandle;
+
+namespace {
+
+const QString MainTitle = QStringLiteral("Microsoft Flight Simulator 98");
+const QString DirectoryTitle = QStringLiteral("Airport/Facility Directory");
+
+} // namespace
+
+class TestSimWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_sim.start();
+        m_window = std::make_unique<SimMainWindow>(*m_sim.session);
+        m_window->show();
+        m_service = std::make_unique<WindowService>(m_published);
+        m_endpoint = m_sim.dir.filePath(QStringLiteral("windows"));
+        QString error;
+        QVERIFY2(m_service->listen(m_endpoint, &error), qPrintable(error));
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_window.reset();
+        m_sim.session.reset();
+    }
+
+    void speedCommandStopsTheAircraft()
+    {
+        m_sim.session->simulation().setSpeed(120);
+        QCOMPARE(qRound(m_sim.session->simulation().status().airspeedKnots), 120);
+
+        const QString endpoint = m_endpoint;
+        const auto filled = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            const auto aircraft = desktop.subMenu(desktop.menuBar(main), 2);
+            const int id = desktop.menuItemId(desktop.subMenu(aircraft, 2), 1);
+            if (!main || id <= 0 || !desktop.sendCommand(main, id, 800))
+                return false;
+            const WindowHandle dialog = desktop.findWindow(platform::dialogClass(), QString());
+            return dialog && desktop.owner(dialog) == main &&
+                   desktop.dialogItem(dialog, SpeedDialog::CurrentSpeedId) &&
+                   desktop.setText(desktop.dialogItem(dialog, SpeedDialog::NewSpeedId),
+                                   QStringLiteral("0")) &&
+                   desktop.sendCommand(dialog, platform::OkButtonId, 800);
+        });
+        QVERIFY(filled.has_value());
+        QVERIFY(*filled);
+        QCOMPARE(m_sim.session->simulation().status().airspeedKnots, 0.0);
+
+        // The dialog is gone once confirmed, so nothing untitled blocks any more.
+        QTRY_VERIFY(!findFromClient(platform::dialogClass(), QString()));
+    }
+
+    void menuItemsAtTheSpeedPath()
+    {
+        const QString endpoint = m_endpoint;
+        const auto ids = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const auto bar = desktop.menuBar(desktop.findWindow(std::nullopt, MainTitle));
+            return std::make_tuple(
+                desktop.menuItemId(bar, 2), desktop.menuItemId(desktop.subMenu(bar, 2), 2),
+                desktop.menuItemId(desktop.subMenu(desktop.subMenu(bar, 2), 2), 1),
+                desktop.subMenu(bar, 9));
+        });
+        QVERIFY(ids.has_value());
+        const auto [barItem, subMenuItem, speedItem, missing] = *ids;
+        QCOMPARE(barItem, -1);     // a submenu, not a command
+        QCOMPARE(subMenuItem, -1); // likewise
+        QCOMPARE(speedItem, int(SimMainWindow::SpeedId));
+        QCOMPARE(missing, 0u);
+    }
+
+    void directoryIsOwnedByTheMainWindow()
+    {
+        QCOMPARE(findFromClient(platform::dialogClass(), DirectoryTitle), 0u);
+        const QString endpoint = m_endpoint;
+        const auto owned = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            desktop.sendCommand(main, SimMainWindow::DirectoryId, 800);
+            const WindowHandle dialog = desktop.findWindow(platform::dialogClass(), DirectoryTitle);
+            return std::make_pair(dialog != 0, main != 0 && desktop.owner(dialog) == main);
+        });
+        QVERIFY(owned.has_value());
+        QVERIFY(owned->first);
+        QVERIFY(owned->second);
+        // Not the untitled dialog: that one is the speed dialog alone.
+        QCOMPARE(findFromClient(platform::dialogClass(), QString()), 0u);
+    }
+
+    void minimisedAndRestored()
+    {
+        const QString endpoint = m_endpoint;
+        const auto states = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            const bool before = desktop.isMinimised(main);
+            desktop.showWindow(main, ShowCommand::Minimise);
+            const bool minimised = desktop.isMinimised(main);
+            desktop.showWindow(main, ShowCommand::Restore);
+            return std::make_tuple(before, minimised, desktop.isMinimised(main));
+        });
+        QVERIFY(states.has_value());
+        QCOMPARE(*states, std::make_tuple(false, true, false));
+
+        m_window->showMinimized();
+        QVERIFY(isMinimisedFromClient());
+    }
+
+    void unknownHandlesAndCommandsFail()
+    {
+        const QString endpoint = m_endpoint;
+        const auto answers = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            return std::make_tuple(desktop.sendCommand(main, 9999, 800),
+                                   desktop.setText(987654, QStringLiteral("x")),
+                                   desktop.text(main).value_or(QString()),
+                                   desktop.findWindow(std::nullopt, QStringLiteral("Nothing")));
+        });
+        QVERIFY(answers.has_value());
+        QCOMPARE(*answers, std::make_tuple(false, false, MainTitle, WindowHandle(0)));
+    }
+
+    void secondServiceOnTheSameEndpointIsRefused()
+    {
+        PublishedWindows other;
+        WindowService second(other);
+        QString error;
+        QVERIFY(!second.listen(m_endpoint, &error));
+        QVERIFY(error.contains(QStringLiteral("another simulator")));
+    }
+
+private:
+    WindowHandle findFromClient(const QString &className, const QString &title)
+    {
+        const QString endpoint = m_endpoint;
+        return onClientThread(
+                   [=] { return SimWindowsClient(endpoint).findWindow(className, title); })
+            .value_or(0);
+    }
+
+    bool isMinimisedFromClient()
+    {
+        const QString endpoint = m_endpoint;
+        return onClientThread([=] {
+                   SimWindowsClient desktop(endpoint);
+                   return desktop.isMinimised(desktop.findWindow(std::nullopt, MainTitle));
+               })
+            .value_or(false);
+    }
+
+    SimFixture m_sim;
+    PublishedWindows m_published;
+    std::unique_ptr<SimMainWindow> m_window;
+    std::unique_ptr<WindowService> m_service;
+    QString m_endpoint;
+};
+
+QTEST_MAIN(TestSimWindows)
+#include "test_simwindows.moc"
