@@ -116,11 +116,12 @@ qint64 readWordWith(qint32 offset, int width, Sign sign, const Deadline *deadlin
     CommsLibrary &library = state.library();
     state.scratch.fill(0);
     const Attempt attempt = [&] { return library.readxbytes(width, offset, state.scratch.data()); };
+    bool read = true;
     if (deadline)
         retry(attempt, *deadline);
     else
-        answered(attempt());
-    const qint64 value = assembleWord(state.scratch.data(), width, sign);
+        read = answered(attempt()) == 1; // a failed single attempt reads as 0
+    const qint64 value = read ? assembleWord(state.scratch.data(), width, sign) : 0;
     state.scratch.fill(0);
     return value;
 }
