@@ -7,6 +7,7 @@
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ void fommain::buildFrame()
     m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);
     m_panels[Destination] =
         buildRoutePanel(m_picpage[0], Destination, &m_cmdfind, &m_ribrunwaylimit);
-    m_cmdgetposition->setEnabled(false);
+    connect(m_cmdgetposition, &QPushButton::clicked, this, &fommain::cmdgetposition_Click);
     m_cmdfind->setEnabled(false);
     buildSideColumn(m_picpage[0]);
     buildBottomRow(m_picmain);
@@ -79,6 +80,8 @@ void fommain::buildFrame()
 
     m_picresize = placePanel(this, QStringLiteral("picresize"), 0, 0, DesignWidth, DesignHeight);
     m_picresize->setAutoFillBackground(true);
+    m_simbridge = new SimbridgeControl(m_picresize);
+    m_simbridge->setObjectName(QStringLiteral("simbridge"));
     m_picresize->hide();
     cmdpage_Click(1);
 }
@@ -178,6 +181,7 @@ void fommain::load()
     const QString store = m_flags.programfolder + QStringLiteral("Locations.mdb");
     m_datlocations.open(store, nullptr);
     m_datfind.open(store, nullptr);
+    m_simbridge->FS98Connect();
 
     m_flags.simavailable = false;
     m_flags.functionkeyset = true;
@@ -311,4 +315,22 @@ void fommain::getlon(double longitude)
     p.lblwesteastd->setText(QString::number(c.degrees));
     p.lblwesteastm->setText(QString::number(c.minutes));
     p.lblwesteasts->setText(QString::number(c.hundredths));
+}
+
+void fommain::getcurlocation()
+{
+    if (!m_flags.simavailable)
+        return;
+    const double latitude = m_simbridge->FS98PlaneLatitude();
+    const double longitude = m_simbridge->FS98PlaneLongitude();
+    const qint32 altitude = m_simbridge->FS98PlaneAltitude();
+    m_panels[Departure].lblrunwayelev->setText(QString::number(altitude));
+    getlat(latitude);
+    getlon(longitude);
+}
+
+void fommain::cmdgetposition_Click()
+{
+    m_flags.simavailable = true;
+    getcurlocation();
 }

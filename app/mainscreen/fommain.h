@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class SimbridgeControl;
 class fomlonglatcall;
 
 class fommain : public QWidget
@@ -44,6 +45,10 @@ public:
     void fillfromdetails(const locationrecord &row) { fillPanel(Departure, row); }
     void filltodetails(const locationrecord &row) { fillPanel(Destination, row); }
     void makedest(const QString &area, const QString &name, const QString &question);
+    // Reads the aircraft's position into the departure's fields while the
+    // simulator is available.
+    void getcurlocation();
+    void cmdgetposition_Click();
     void updatedetails();
 
     void cmdpage_Click(int index);
@@ -63,6 +68,8 @@ public:
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
 
+    // The main screen's link to the simulator; every simulator access goes through it.
+    SimbridgeControl *simbridge() const { return m_simbridge; }
     LocationStore &datlocations() { return m_datlocations; }
     LocationStore &datfind() { return m_datfind; }
     const LocationCache &cache() const { return m_cache; }
@@ -118,6 +125,7 @@ private:
     DesignLayout m_designlayout;
 
     QWidget *m_picresize = nullptr;
+    SimbridgeControl *m_simbridge = nullptr;
     QWidget *m_picmain = nullptr;
     std::array<QPushButton *, 2> m_cmdpage{};
     std::array<QWidget *, 2> m_picpage{};

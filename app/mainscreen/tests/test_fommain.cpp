@@ -2,9 +2,11 @@
 // The main screen against a small store: start-up selection, the panels, the
 // course, pages, tips and rescaling.
 
+#include "FakeComms.h"
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
 #include "shell/MessageBox.h"
+#include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QComboBox>
@@ -58,6 +60,7 @@ private slots:
     void departureChoiceEmptiesStripRunways();
     void switchesPagesAndTips();
     void scalesFromDesignLayout();
+    void takesDepartureFromSimulator();
 
 private:
     fommain &screen() { return *m_strip->mainScreen(); }
@@ -80,6 +83,13 @@ void TestMainScreen::init()
         m_messages.append(message);
         return m_answer;
     });
+    // An in-memory simulator in the comms library's place.
+    // An aircraft away from the equator, since a latitude of 0 reads as no answer.
+    auto clock = std::make_shared<FakeClock>();
+    auto comms = std::make_shared<FakeComms>(clock);
+    const qint32 aircraftLatitudeWord = 0x560;
+    comms->setFixedPoint(aircraftLatitudeWord, 1, 0);
+    moddllcomms::installBinding(comms, clock);
     m_strip = std::make_unique<fomlonglatcall>();
     QString error;
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
@@ -316,6 +326,25 @@ void TestMainScreen::scalesFromDesignLayout()
     screen().resize(size);
     QCOMPARE(control->geometry(), design);
     QCOMPARE(control->font().pointSizeF(), designFont);
+}
+
+void TestMainScreen::takesDepartureFromSimulator()
+{
+    SimbridgeControl *link = screen().simbridge();
+    QVERIFY(link->FS98Talking());
+    link->setFS98PlaneLatitude(-33.941);
+    link->setFS98PlaneLongitude(151.177);
+    link->setFS98PlaneAltitude(20);
+    from().optmanlocation->setChecked(true);
+    screen().clsfromdetails();
+
+    // Nothing is read while the simulator is not known to be there.
+    screen().getcurlocation();
+    QCOMPARE(position(from()), QStringLiteral("N 000 00 00 W 000 00 00"));
+
+    QTest::mouseClick(screen().cmdgetposition(), Qt::LeftButton);
+    QCOMPARE(position(from()), QStringLiteral("S 33 56 46 E 151 10 61"));
+    QCOMPARE(from().lblrunwayelev->text(), QStringLiteral("20"));
 }
 
 QTEST_MAIN(TestMainScreen)
