@@ -23,10 +23,10 @@ void fillRows(Glidepane *pane)
         auto *label = new QLabel(
             QStringLiteral("%1.  Place number %1, %2 NM").arg(row + 1).arg((row + 1) * 7), pane);
         label->setToolTip(QStringLiteral("Row %1 of the list").arg(row + 1));
-        Twips::setGeometry(label, {120, 60 + row * RowHeight, 4200, 285});
+        uictl::Twips::setGeometry(label, {120, 60 + row * RowHeight, 4200, 285});
     }
     // A rule under the fifth row, which scrolls with the rows.
-    new LineShape(120, 60 + 5 * RowHeight - 8, 5400, 60 + 5 * RowHeight - 8, pane);
+    new uictl::LineShape(120, 60 + 5 * RowHeight - 8, 5400, 60 + 5 * RowHeight - 8, pane);
 }
 
 } // namespace
@@ -36,25 +36,25 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QWidget form;
     form.setWindowTitle(QStringLiteral("Controls demo"));
-    Twips::setSize(&form, 7200, 4800);
+    uictl::Twips::setSize(&form, 7200, 4800);
 
     auto *pane = new Glidepane(&form);
     pane->setObjectName(QStringLiteral("sfrmnearest"));
     fillRows(pane);
     pane->setBottomOffset(60);
-    Twips::setGeometry(pane, {240, 240, 6492, 3132});
+    uictl::Twips::setGeometry(pane, {240, 240, 6492, 3132});
 
     auto *calc = new QPushButton(QStringLiteral("Calculate"), &form);
     calc->setToolTip(QStringLiteral("Calculate course and distance to the destination"));
-    Twips::setGeometry(calc, {240, 3600, 1500, 405});
+    uictl::Twips::setGeometry(calc, {240, 3600, 1500, 405});
     auto *heading = new QLabel(QStringLiteral("Heading  271 Deg"), &form);
     heading->setToolTip(
         QStringLiteral("Magnetic heading to fly in Flight Simulator 98 to reach destination"));
-    Twips::setGeometry(heading, {1980, 3660, 2400, 285});
+    uictl::Twips::setGeometry(heading, {1980, 3660, 2400, 285});
 
     auto *tips = new Hintlatch(&form);
     tips->setObjectName(QStringLiteral("tpsmain"));
-    Twips::setGeometry(tips, {6384, 3600, Hintlatch::FaceWidth, Hintlatch::FaceHeight});
+    uictl::Twips::setGeometry(tips, {6384, 3600, Hintlatch::FaceWidth, Hintlatch::FaceHeight});
 
     form.show();
     // Options for looking at the other states: once the frame's own put-back after its

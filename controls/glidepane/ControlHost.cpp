@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace uictl {
+
 namespace {
 
 constexpr char DesignMode[] = "navoriaDesignMode";
@@ -34,3 +36,5 @@ bool ControlHost::isInnerPart(const QWidget *widget)
     }
     return false;
 }
+
+} // namespace uictl

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT ControlHost
 {
 public:
@@ -20,3 +22,5 @@ public:
     static void markInnerPart(QWidget *part);
     static bool isInnerPart(const QWidget *widget);
 };
+
+} // namespace uictl

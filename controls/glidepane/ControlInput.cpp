@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+namespace uictl {
+
 namespace {
 
 qint16 buttonCode(Qt::MouseButtons buttons)
@@ -72,3 +74,5 @@ void ControlInput::applyPointer(QWidget *widget, int pointer, const QPixmap &ico
     else
         widget->unsetCursor();
 }
+
+} // namespace uictl

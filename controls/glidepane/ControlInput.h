@@ -11,6 +11,8 @@ class QMouseEvent;
 class QPixmap;
 class QWidget;
 
+namespace uictl {
+
 struct GLIDEPANE_EXPORT MouseArguments
 {
     qint16 Button = 0; // 1 left, 2 right, 4 middle, added up for a move with several held
@@ -61,3 +63,5 @@ private:
     bool m_pressed = false;
     bool m_inDoubleClick = false;
 };
+
+} // namespace uictl

@@ -3,6 +3,8 @@
 
 #include <QMessageBox>
 
+namespace uictl {
+
 namespace {
 
 ControlMessageBox::Function &replacement()
@@ -78,3 +80,5 @@ int ControlMessageBox::show(QWidget *owner, const QString &text, int style, cons
         return replacement()(owner, text, style, title);
     return standardBox(owner, text, style, title);
 }
+
+} // namespace uictl

@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT ControlMessageBox
 {
 public:
@@ -39,3 +41,5 @@ public:
     static void setFunction(Function function);
     static int show(QWidget *owner, const QString &text, int style, const QString &title);
 };
+
+} // namespace uictl

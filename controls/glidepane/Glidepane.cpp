@@ -51,7 +51,7 @@ QPixmap glidepaneIcon()
     return icon;
 }
 
-AboutFacts glidepaneFacts()
+uictl::AboutFacts glidepaneFacts()
 {
     return {QStringLiteral(GLIDEPANE_FILE_NAME),
             NAVORIA_CONTROLS_VERSION_MAJOR,
@@ -68,13 +68,13 @@ AboutFacts glidepaneFacts()
 
 Glidepane::Glidepane(QWidget *parent)
     : QFrame(parent)
-    , m_backColor(OleColor::ButtonFace)
+    , m_backColor(uictl::OleColor::ButtonFace)
 {
     // Made in the body: placing a child already asks for the scroll bar (event()).
     m_scrvert = new QScrollBar(Qt::Vertical, this);
     m_timputback = new QTimer(this);
     m_scrvert->setObjectName(QStringLiteral("scrvert"));
-    ControlHost::markInnerPart(m_scrvert);
+    uictl::ControlHost::markInnerPart(m_scrvert);
     m_scrvert->setRange(0, m_max);
     m_scrvert->setSingleStep(50);
     m_scrvert->setPageStep(500);
@@ -93,7 +93,7 @@ Glidepane::Glidepane(QWidget *parent)
 
 void Glidepane::about()
 {
-    fomAbout::showModal(glidepaneFacts(), this);
+    uictl::fomAbout::showModal(glidepaneFacts(), this);
 }
 
 void Glidepane::setBackColor(quint32 color)
@@ -113,14 +113,14 @@ void Glidepane::setBorderStyle(GpaneBorderStyle style)
 void Glidepane::setMouseIcon(const QPixmap &icon)
 {
     m_mouseIcon = icon;
-    ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
     emit PropertyChanged(QStringLiteral("MouseIcon"));
 }
 
 void Glidepane::setMousePointer(GpaneMousePointer pointer)
 {
     m_mousePointer = pointer;
-    ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
     emit PropertyChanged(QStringLiteral("MousePointer"));
 }
 
@@ -138,7 +138,8 @@ void Glidepane::PopupMenu(QMenu *Menu, std::optional<qint16> Flags, std::optiona
     if (DefaultMenu)
         Menu->setDefaultAction(DefaultMenu);
     const QPoint mouse = mapFromGlobal(QCursor::pos());
-    QPoint at(X ? Twips::toWholePixels(*X) : mouse.x(), Y ? Twips::toWholePixels(*Y) : mouse.y());
+    QPoint at(X ? uictl::Twips::toWholePixels(*X) : mouse.x(),
+              Y ? uictl::Twips::toWholePixels(*Y) : mouse.y());
     at = mapToGlobal(at);
     const int alignment = Flags.value_or(0) & 0xC;
     if (alignment == 4)
@@ -151,7 +152,7 @@ void Glidepane::PopupMenu(QMenu *Menu, std::optional<qint16> Flags, std::optiona
 void Glidepane::Refresh()
 {
     update();
-    if (m_scrollToLast && ControlHost::isRunning(this)) {
+    if (m_scrollToLast && uictl::ControlHost::isRunning(this)) {
         m_scrvert->setValue(0);
         setRange(FindBottom());
     }
@@ -235,15 +236,15 @@ float Glidepane::FindBottom() const
 {
     double bottom = 0;
     for (QObject *control : containedControls()) {
-        if (const auto *line = qobject_cast<LineShape *>(control)) {
+        if (const auto *line = qobject_cast<uictl::LineShape *>(control)) {
             bottom = std::max({bottom, line->Y1(), line->Y2()});
         } else if (const auto *widget = qobject_cast<QWidget *>(control);
                    widget && !widget->isWindow()) {
-            const QRectF place = Twips::geometry(widget);
+            const QRectF place = uictl::Twips::geometry(widget);
             bottom = std::max(bottom, place.top() + place.height());
         }
     }
-    return static_cast<float>(bottom - Twips::geometry(this).height() + m_bottomOffset);
+    return static_cast<float>(bottom - uictl::Twips::geometry(this).height() + m_bottomOffset);
 }
 
 float Glidepane::SavePosition()
@@ -275,7 +276,7 @@ void Glidepane::showEvent(QShowEvent *event)
     QFrame::showEvent(event);
     // Shown again while scrolled, the contents stand higher by the value: measured as
     // they stand, the range would shrink by that much at every showing.
-    if (ControlHost::isRunning(this) && m_scrollToLast)
+    if (uictl::ControlHost::isRunning(this) && m_scrollToLast)
         setRange(double(FindBottom()) + m_lastValue);
 }
 
@@ -284,7 +285,7 @@ void Glidepane::mousePressEvent(QMouseEvent *event)
     if (!isOnOwnSurface(event))
         return QFrame::mousePressEvent(event);
     m_clicks.press();
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseDown(args.Button, args.Shift, args.X, args.Y);
 }
 
@@ -293,7 +294,7 @@ void Glidepane::mouseMoveEvent(QMouseEvent *event)
     // While a press on the frame holds the mouse, the moves belong to the frame.
     if (!m_clicks.isPressed() && !isOnOwnSurface(event))
         return QFrame::mouseMoveEvent(event);
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseMove(args.Button, args.Shift, args.X, args.Y);
 }
 
@@ -301,7 +302,7 @@ void Glidepane::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_clicks.isPressed())
         return QFrame::mouseReleaseEvent(event);
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseUp(args.Button, args.Shift, args.X, args.Y);
     if (m_clicks.release(rect().contains(event->position().toPoint())))
         emit Click();
@@ -315,9 +316,10 @@ void Glidepane::mouseDoubleClickEvent(QMouseEvent *event)
     emit DblClick();
 }
 
-void Glidepane::readProperties(const PropertyBag &bag)
+void Glidepane::readProperties(const uictl::PropertyBag &bag)
 {
-    m_backColor = bag.readProperty(QStringLiteral("BackColor"), OleColor::ButtonFace).toUInt();
+    m_backColor =
+        bag.readProperty(QStringLiteral("BackColor"), uictl::OleColor::ButtonFace).toUInt();
     applyBackColor();
     const int border = bag.readProperty(QStringLiteral("BorderStyle"), Fixed_Single).toInt();
     m_borderStyle = border == None ? None : Fixed_Single;
@@ -325,7 +327,7 @@ void Glidepane::readProperties(const PropertyBag &bag)
     m_mouseIcon = bag.readProperty(QStringLiteral("MouseIcon")).value<QPixmap>();
     m_mousePointer = static_cast<GpaneMousePointer>(
         toShort(bag.readProperty(QStringLiteral("MousePointer"), Default).toInt()));
-    ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(this, m_mousePointer, m_mouseIcon);
     m_scrvert->setPageStep(toShort(bag.readProperty(QStringLiteral("LargeChange"), 500).toInt()));
     setRange(bag.readProperty(QStringLiteral("Max"), 5000).toInt());
     m_scrvert->setSingleStep(toShort(bag.readProperty(QStringLiteral("SmallChange"), 50).toInt()));
@@ -339,7 +341,7 @@ void Glidepane::readProperties(const PropertyBag &bag)
     setEnabled(bag.readProperty(QStringLiteral("Enabled"), true).toBool());
 }
 
-void Glidepane::writeProperties(PropertyBag &bag) const
+void Glidepane::writeProperties(uictl::PropertyBag &bag) const
 {
     bag.writeProperty(QStringLiteral("BackColor"), m_backColor);
     bag.writeProperty(QStringLiteral("BorderStyle"), QVariant::fromValue<qint16>(m_borderStyle));
@@ -373,11 +375,11 @@ void Glidepane::timputback_Timer()
 void Glidepane::shiftContents(double distance)
 {
     for (QObject *control : containedControls()) {
-        if (auto *line = qobject_cast<LineShape *>(control)) {
+        if (auto *line = qobject_cast<uictl::LineShape *>(control)) {
             line->setY1(line->Y1() + distance);
             line->setY2(line->Y2() + distance);
         } else if (auto *widget = qobject_cast<QWidget *>(control); widget && !widget->isWindow()) {
-            Twips::setTop(widget, Twips::geometry(widget).top() + distance);
+            uictl::Twips::setTop(widget, uictl::Twips::geometry(widget).top() + distance);
         }
         update();
     }
@@ -400,13 +402,13 @@ void Glidepane::layOutScrollBar()
 
 void Glidepane::placeScrollBar()
 {
-    const QSizeF frame = Twips::geometry(this).size();
+    const QSizeF frame = uictl::Twips::geometry(this).size();
     const double width = frame.width() / m_scrollBarWidth;
     const double allowance = m_borderStyle == Fixed_Single ? BorderAllowance : 0;
     m_barGeometry = QRectF(frame.width() - width - allowance, 0, width, frame.height() - allowance);
     // The figures count from inside the border, where the bar then sits clear of it.
-    const double inset = Twips::fromPixels(frameWidth());
-    Twips::setGeometry(m_scrvert, m_barGeometry.translated(inset, inset));
+    const double inset = uictl::Twips::fromPixels(frameWidth());
+    uictl::Twips::setGeometry(m_scrvert, m_barGeometry.translated(inset, inset));
 }
 
 void Glidepane::setRange(double maximum)
@@ -431,7 +433,7 @@ QList<QObject *> Glidepane::containedControls() const
 void Glidepane::applyBackColor()
 {
     QPalette face = palette();
-    face.setColor(QPalette::Window, OleColor::toColor(m_backColor, face));
+    face.setColor(QPalette::Window, uictl::OleColor::toColor(m_backColor, face));
     setPalette(face);
     setAutoFillBackground(true);
 }

@@ -12,14 +12,16 @@
 
 #include <optional>
 
+namespace uictl {
 class PropertyBag;
+}
 class QAction;
 class QMenu;
 class QScrollBar;
 class QTimer;
 
 // Place controls in the frame by making them its children; the frame moves them itself.
-// Positions and sizes are in twips; Twips::setGeometry keeps fractions of a pixel exact.
+// Positions and sizes are in twips; uictl::Twips::setGeometry keeps fractions of a pixel exact.
 class GLIDEPANE_EXPORT Glidepane : public QFrame
 {
     Q_OBJECT
@@ -129,8 +131,8 @@ public:
     Q_INVOKABLE float SavePosition();
 
     // Stored properties, read and written in their fixed order.
-    void readProperties(const PropertyBag &bag);
-    void writeProperties(PropertyBag &bag) const;
+    void readProperties(const uictl::PropertyBag &bag);
+    void writeProperties(uictl::PropertyBag &bag) const;
 
     // Where the scroll bar stands, in twips, as the last layout placed it.
     QRectF scrollBarGeometry() const { return m_barGeometry; }
@@ -182,5 +184,5 @@ private:
     int m_lastValue = 0;
     float m_savedPercent = 0;
     QRectF m_barGeometry;
-    ClickTracker m_clicks;
+    uictl::ClickTracker m_clicks;
 };

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace uictl {
+
 LineShape::LineShape(QWidget *parent)
     : LineShape(0, 0, 0, 0, parent)
 {}
@@ -79,3 +81,5 @@ void LineShape::paintEvent(QPaintEvent *)
     painter.drawLine(QPoint(Twips::toWholePixels(m_x1), Twips::toWholePixels(m_y1)) - origin,
                      QPoint(Twips::toWholePixels(m_x2), Twips::toWholePixels(m_y2)) - origin);
 }
+
+} // namespace uictl

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT LineShape : public QWidget
 {
     Q_OBJECT
@@ -49,3 +51,5 @@ private:
     quint32 m_borderColor = 0x80000012; // button text
     int m_borderWidth = 1;
 };
+
+} // namespace uictl

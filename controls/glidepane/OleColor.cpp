@@ -3,6 +3,8 @@
 
 #include <QPalette>
 
+namespace uictl {
+
 namespace {
 
 constexpr quint32 SystemColorFlag = 0x80000000;
@@ -49,3 +51,5 @@ QColor OleColor::toColor(quint32 color, const QPalette &palette)
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
 }
+
+} // namespace uictl

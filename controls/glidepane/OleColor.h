@@ -9,6 +9,8 @@
 
 class QPalette;
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT OleColor
 {
 public:
@@ -16,3 +18,5 @@ public:
 
     static QColor toColor(quint32 color, const QPalette &palette);
 };
+
+} // namespace uictl

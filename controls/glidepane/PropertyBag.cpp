@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PropertyBag.h"
 
+namespace uictl {
+
 QVariant PropertyBag::readProperty(const QString &name, const QVariant &defaultValue) const
 {
     const qsizetype at = indexOf(name);
@@ -38,3 +40,5 @@ qsizetype PropertyBag::indexOf(const QString &name) const
     }
     return -1;
 }
+
+} // namespace uictl

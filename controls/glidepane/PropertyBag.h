@@ -11,6 +11,8 @@
 
 #include <utility>
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT PropertyBag
 {
 public:
@@ -30,3 +32,5 @@ private:
 
     QList<Entry> m_entries;
 };
+
+} // namespace uictl

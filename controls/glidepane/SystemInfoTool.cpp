@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+namespace uictl {
+
 namespace {
 
 SystemInfoTool::RegistryReader &replacement()
@@ -53,3 +55,5 @@ bool SystemInfoTool::start()
         return false;
     return QProcess::startDetached(line->constFirst(), line->mid(1));
 }
+
+} // namespace uictl

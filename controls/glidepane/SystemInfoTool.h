@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT SystemInfoTool
 {
 public:
@@ -27,3 +29,5 @@ public:
     // Starts the tool; false when there is none or it would not start.
     static bool start();
 };
+
+} // namespace uictl

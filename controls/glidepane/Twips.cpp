@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace uictl {
+
 int Twips::toWholePixels(double twips)
 {
     return static_cast<int>(std::lround(toPixels(twips)));
@@ -57,3 +59,5 @@ void Twips::setSize(QWidget *widget, double width, double height)
     exact.setSize({width, height});
     setGeometry(widget, exact);
 }
+
+} // namespace uictl

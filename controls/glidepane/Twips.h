@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace uictl {
+
 class GLIDEPANE_EXPORT Twips
 {
 public:
@@ -30,3 +32,5 @@ public:
     static void setTop(QWidget *widget, double top);
     static void setSize(QWidget *widget, double width, double height);
 };
+
+} // namespace uictl

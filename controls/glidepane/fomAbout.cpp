@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+namespace uictl {
+
 namespace {
 
 constexpr quint32 FaceColor = 0x00C0C0C0;
@@ -142,3 +144,5 @@ void fomAbout::cmdSysInfo_Click()
                                 ControlMessageBox::OkOnly, m_facts.fileName);
     }
 }
+
+} // namespace uictl

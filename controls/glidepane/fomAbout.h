@@ -11,6 +11,8 @@
 class QLabel;
 class QPushButton;
 
+namespace uictl {
+
 struct GLIDEPANE_EXPORT AboutFacts
 {
     QString fileName; // the library's file name
@@ -48,3 +50,5 @@ private:
     QPushButton *m_cmdOK;
     QPushButton *m_cmdSysInfo;
 };
+
+} // namespace uictl

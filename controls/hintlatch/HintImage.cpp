@@ -13,19 +13,19 @@ HintImage::HintImage(QWidget *parent)
 void HintImage::mousePressEvent(QMouseEvent *event)
 {
     m_clicks.press();
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseDown(args.Button, args.Shift, args.X, args.Y);
 }
 
 void HintImage::mouseMoveEvent(QMouseEvent *event)
 {
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseMove(args.Button, args.Shift, args.X, args.Y);
 }
 
 void HintImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    const MouseArguments args = MouseArguments::of(event);
+    const uictl::MouseArguments args = uictl::MouseArguments::of(event);
     emit MouseUp(args.Button, args.Shift, args.X, args.Y);
     if (m_clicks.release(rect().contains(event->position().toPoint())))
         emit Click();

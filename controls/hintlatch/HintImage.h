@@ -28,5 +28,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    ClickTracker m_clicks;
+    uictl::ClickTracker m_clicks;
 };

@@ -25,7 +25,7 @@ const QString DefaultUpTip = QStringLiteral("Press to show tips");
 constexpr double PictureWidth = 265;
 constexpr double PictureHeight = 280;
 
-AboutFacts hintlatchFacts()
+uictl::AboutFacts hintlatchFacts()
 {
     return {QStringLiteral(HINTLATCH_FILE_NAME),
             NAVORIA_CONTROLS_VERSION_MAJOR,
@@ -60,12 +60,12 @@ Hintlatch::Hintlatch(QWidget *parent)
 
 void Hintlatch::buildFace()
 {
-    Twips::setSize(this, FaceWidth, FaceHeight);
-    setFixedSize(Twips::toPixelRect({0, 0, FaceWidth, FaceHeight}).size());
+    uictl::Twips::setSize(this, FaceWidth, FaceHeight);
+    setFixedSize(uictl::Twips::toPixelRect({0, 0, FaceWidth, FaceHeight}).size());
 
     m_tbatoggle = new QToolBar(this);
     m_tbatoggle->setObjectName(QStringLiteral("tbatoggle"));
-    ControlHost::markInnerPart(m_tbatoggle);
+    uictl::ControlHost::markInnerPart(m_tbatoggle);
     m_tbatoggle->setMovable(false);
     m_tbatoggle->setFloatable(false);
     m_tbatoggle->setContentsMargins(0, 0, 0, 0);
@@ -84,8 +84,8 @@ void Hintlatch::buildFace()
 
     m_picbut = new QWidget(this);
     m_picbut->setObjectName(QStringLiteral("picbut"));
-    ControlHost::markInnerPart(m_picbut);
-    Twips::setGeometry(m_picbut, {PictureUp, QSizeF(PictureWidth, PictureHeight)});
+    uictl::ControlHost::markInnerPart(m_picbut);
+    uictl::Twips::setGeometry(m_picbut, {PictureUp, QSizeF(PictureWidth, PictureHeight)});
     m_imgbut = new HintImage(m_picbut);
     m_imgbut->setObjectName(QStringLiteral("imgbut"));
     m_imgbut->setGeometry(m_picbut->rect());
@@ -107,7 +107,7 @@ void Hintlatch::setDefaults()
 
 void Hintlatch::about()
 {
-    fomAbout::showModal(hintlatchFacts(), this);
+    uictl::fomAbout::showModal(hintlatchFacts(), this);
 }
 
 void Hintlatch::setChangingParent(bool changing)
@@ -172,14 +172,14 @@ void Hintlatch::setPicture(const QPixmap &picture)
 void Hintlatch::setMousePointer(qint16 pointer)
 {
     m_mousePointer = pointer;
-    ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
     emit PropertyChanged(QStringLiteral("MousePointer"));
 }
 
 void Hintlatch::setMouseIcon(const QPixmap &icon)
 {
     m_mouseIcon = icon;
-    ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
     emit PropertyChanged(QStringLiteral("MouseIcon"));
 }
 
@@ -188,14 +188,15 @@ void Hintlatch::initProperties()
     if (!isRunning()) {
         const qsizetype count = window()->findChildren<Hintlatch *>().size();
         if (count > 1) {
-            ControlMessageBox::show(this, tooManyWarning(count), ControlMessageBox::Critical,
-                                    hintlatchFacts().fileName);
+            uictl::ControlMessageBox::show(this, tooManyWarning(count),
+                                           uictl::ControlMessageBox::Critical,
+                                           hintlatchFacts().fileName);
         }
     }
     setDefaults();
 }
 
-void Hintlatch::readProperties(const PropertyBag &bag)
+void Hintlatch::readProperties(const uictl::PropertyBag &bag)
 {
     m_seeControlsTips = bag.readProperty(QStringLiteral("SeeControlsTips"), true).toBool();
     m_changingParent = bag.readProperty(QStringLiteral("ChangingParent"), false).toBool();
@@ -206,10 +207,10 @@ void Hintlatch::readProperties(const PropertyBag &bag)
     m_mouseIcon = bag.readProperty(QStringLiteral("MouseIcon")).value<QPixmap>();
     m_mousePointer =
         static_cast<qint16>(bag.readProperty(QStringLiteral("MousePointer"), 0).toInt());
-    ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
+    uictl::ControlInput::applyPointer(m_imgbut, m_mousePointer, m_mouseIcon);
 }
 
-void Hintlatch::writeProperties(PropertyBag &bag) const
+void Hintlatch::writeProperties(uictl::PropertyBag &bag) const
 {
     bag.writeProperty(QStringLiteral("SeeControlsTips"), m_seeControlsTips);
     bag.writeProperty(QStringLiteral("ChangingParent"), m_changingParent);
@@ -251,7 +252,7 @@ bool Hintlatch::isButtonDown() const
 
 QPointF Hintlatch::pictureBoxPosition() const
 {
-    return Twips::geometry(m_picbut).topLeft();
+    return uictl::Twips::geometry(m_picbut).topLeft();
 }
 
 QString Hintlatch::imageToolTip() const
@@ -268,9 +269,9 @@ bool Hintlatch::event(QEvent *event)
     case QEvent::DynamicPropertyChange:
         // A request in twips for another size is put back like any other resize.
         if (static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() ==
-                Twips::ExactGeometryProperty &&
-            Twips::geometry(this).size() != QSizeF(FaceWidth, FaceHeight))
-            Twips::setSize(this, FaceWidth, FaceHeight);
+                uictl::Twips::ExactGeometryProperty &&
+            uictl::Twips::geometry(this).size() != QSizeF(FaceWidth, FaceHeight))
+            uictl::Twips::setSize(this, FaceWidth, FaceHeight);
         break;
     default:
         break;
@@ -381,13 +382,13 @@ void Hintlatch::setFace(bool down)
 {
     m_toggle->setChecked(down);
     m_imgbut->setToolTip(down ? m_buttonDownTip : m_buttonUpTip);
-    Twips::setGeometry(m_picbut,
-                       {down ? PictureDown : PictureUp, QSizeF(PictureWidth, PictureHeight)});
+    uictl::Twips::setGeometry(
+        m_picbut, {down ? PictureDown : PictureUp, QSizeF(PictureWidth, PictureHeight)});
 }
 
 bool Hintlatch::isRunning() const
 {
-    return ControlHost::isRunning(this);
+    return uictl::ControlHost::isRunning(this);
 }
 
 // Every control of the form in the order the form holds them, nested ones included; the
@@ -397,7 +398,7 @@ QList<QWidget *> Hintlatch::formControls() const
     QWidget *form = window();
     QList<QWidget *> controls;
     for (QWidget *control : form->findChildren<QWidget *>()) {
-        if (control->window() == form && !ControlHost::isInnerPart(control))
+        if (control->window() == form && !uictl::ControlHost::isInnerPart(control))
             controls.append(control);
     }
     return controls;

@@ -10,7 +10,9 @@
 #include <QWidget>
 
 class HintImage;
+namespace uictl {
 class PropertyBag;
+}
 class QAction;
 class QToolBar;
 
@@ -61,8 +63,8 @@ public:
     // A new instance placed on a form: while the form is being edited, warns when it is
     // not the only tip switch there; then takes the defaults.
     void initProperties();
-    void readProperties(const PropertyBag &bag);
-    void writeProperties(PropertyBag &bag) const;
+    void readProperties(const uictl::PropertyBag &bag);
+    void writeProperties(uictl::PropertyBag &bag) const;
 
     static QPixmap builtInPicture();
 

@@ -15,14 +15,14 @@ struct GlidepaneHost
     explicit GlidepaneHost(double width = 6492, double height = 3132)
         : pane(new Glidepane(&form))
     {
-        Twips::setSize(&form, width + 600, height + 600);
-        Twips::setGeometry(pane, {300, 300, width, height});
+        uictl::Twips::setSize(&form, width + 600, height + 600);
+        uictl::Twips::setGeometry(pane, {300, 300, width, height});
     }
 
     QLabel *place(double top, double height, const QString &text = QStringLiteral("row"))
     {
         auto *label = new QLabel(text, pane);
-        Twips::setGeometry(label, {150, top, 3000, height});
+        uictl::Twips::setGeometry(label, {150, top, 3000, height});
         return label;
     }
 

@@ -74,7 +74,7 @@ void TestGlidepane::placesScrollBar()
     // The bar itself stands at those twips, counted from inside the border.
     const int inset = host.pane->frameWidth();
     QCOMPARE(host.pane->findChild<QScrollBar *>(QStringLiteral("scrvert"))->geometry(),
-             Twips::toPixelRect(bar).translated(inset, inset));
+             uictl::Twips::toPixelRect(bar).translated(inset, inset));
 }
 
 void TestGlidepane::placesScrollBarAtOnceForNewWidth()
@@ -136,7 +136,7 @@ void TestGlidepane::showingAgainWhileScrolledKeepsRange()
     host.form.show();
     QCOMPARE(host.pane->Max(), 5264);
     QCOMPARE(host.pane->Value(), 4000);
-    QCOMPARE(Twips::geometry(row).top(), -90 - 4000.0);
+    QCOMPARE(uictl::Twips::geometry(row).top(), -90 - 4000.0);
 }
 
 void TestGlidepane::shortContentsEndWithNoRange()
@@ -166,21 +166,21 @@ void TestGlidepane::scrollingShiftsEveryContainedControl()
     // A control that has no position at run time: the others scroll past it.
     auto *timer = new QTimer(host.pane);
     QLabel *second = host.place(4005, 285);
-    auto *line = new LineShape(60, 400, 6000, 700, host.pane);
+    auto *line = new uictl::LineShape(60, 400, 6000, 700, host.pane);
     QVERIFY(host.showAndSettle());
     host.pane->setValue(0);
 
     host.pane->setValue(300);
-    QCOMPARE(Twips::geometry(first).top(), 90 - 300.0);
-    QCOMPARE(Twips::geometry(second).top(), 4005 - 300.0);
+    QCOMPARE(uictl::Twips::geometry(first).top(), 90 - 300.0);
+    QCOMPARE(uictl::Twips::geometry(second).top(), 4005 - 300.0);
     QCOMPARE(line->Y1(), 100.0);
     QCOMPARE(line->Y2(), 400.0);
     QCOMPARE(line->X1(), 60.0);
     QCOMPARE(timer->parent(), host.pane);
 
     host.pane->setValue(0);
-    QCOMPARE(Twips::geometry(first).top(), 90.0);
-    QCOMPARE(Twips::geometry(second).top(), 4005.0);
+    QCOMPARE(uictl::Twips::geometry(first).top(), 90.0);
+    QCOMPARE(uictl::Twips::geometry(second).top(), 4005.0);
     QCOMPARE(line->Y1(), 400.0);
     QCOMPARE(line->Y2(), 700.0);
 }
@@ -192,10 +192,10 @@ void TestGlidepane::settingSameValueMovesNothing()
     QLabel *row = host.place(600, 285);
     QVERIFY(host.showAndSettle());
     host.pane->setValue(250);
-    const double top = Twips::geometry(row).top();
+    const double top = uictl::Twips::geometry(row).top();
 
     host.pane->setValue(250);
-    QCOMPARE(Twips::geometry(row).top(), top);
+    QCOMPARE(uictl::Twips::geometry(row).top(), top);
     QCOMPARE(top, 600 - 250.0);
 }
 
@@ -209,7 +209,7 @@ void TestGlidepane::lowerMaxShiftsContentsBack()
 
     host.pane->setMax(400);
     QCOMPARE(host.pane->Value(), 400);
-    QCOMPARE(Twips::geometry(row).top(), 600 - 400.0);
+    QCOMPARE(uictl::Twips::geometry(row).top(), 600 - 400.0);
 }
 
 void TestGlidepane::refreshRestoresRememberedPercent_data()
@@ -254,7 +254,7 @@ void TestGlidepane::refreshRemeasuresAndComesBackPastPosition()
     QCOMPARE(host.pane->savedPercent(), 50.0f);
     QCOMPARE(host.pane->Max(), 5264);
     QCOMPARE(host.pane->Value(), 2642);
-    QCOMPARE(Twips::geometry(row).top(), -90 - 2642.0);
+    QCOMPARE(uictl::Twips::geometry(row).top(), -90 - 2642.0);
 }
 
 void TestGlidepane::savePositionAtTopRemembersOnePercent()
@@ -289,7 +289,7 @@ void TestGlidepane::withoutScrollToLastRangeStaysPut()
 void TestGlidepane::designModeNeverMeasures()
 {
     GlidepaneHost host;
-    ControlHost::setDesignMode(&host.form, true);
+    uictl::ControlHost::setDesignMode(&host.form, true);
     host.place(0, 9000);
     QVERIFY(host.showAndSettle());
     QCOMPARE(host.pane->Max(), 5000);
@@ -313,7 +313,7 @@ void TestGlidepane::keepsScrollBarAboveLaterControls()
     GlidepaneHost host;
     QVERIFY(host.showAndSettle());
     QLabel *wide = host.place(0, 600);
-    Twips::setGeometry(wide, {0, 0, 6492, 600});
+    uictl::Twips::setGeometry(wide, {0, 0, 6492, 600});
     wide->show();
     auto *bar = host.pane->findChild<QScrollBar *>(QStringLiteral("scrvert"));
     QCOMPARE(host.pane->childAt(bar->geometry().center()), bar);

@@ -67,23 +67,23 @@ private:
 void TestGlidepaneInterface::init()
 {
     m_messages.clear();
-    ControlMessageBox::setFunction(
+    uictl::ControlMessageBox::setFunction(
         [this](QWidget *, const QString &text, int, const QString &title) {
             m_messages.push_back({text, title});
-            return int(ControlMessageBox::Ok);
+            return int(uictl::ControlMessageBox::Ok);
         });
 }
 
 void TestGlidepaneInterface::cleanup()
 {
-    ControlMessageBox::setFunction({});
-    SystemInfoTool::setRegistryReader({});
+    uictl::ControlMessageBox::setFunction({});
+    uictl::SystemInfoTool::setRegistryReader({});
 }
 
 void TestGlidepaneInterface::writesPropertiesInOrderWithDefaults()
 {
     Glidepane pane;
-    PropertyBag bag;
+    uictl::PropertyBag bag;
     pane.writeProperties(bag);
 
     const QStringList order = {QStringLiteral("BackColor"),      QStringLiteral("BorderStyle"),
@@ -111,7 +111,7 @@ void TestGlidepaneInterface::writesPropertiesInOrderWithDefaults()
 
 void TestGlidepaneInterface::readsNamesWithoutRegardToCase()
 {
-    PropertyBag bag;
+    uictl::PropertyBag bag;
     bag.writeProperty(QStringLiteral("backcolor"), 0x00C0C0C0u);
     bag.writeProperty(QStringLiteral("BORDERSTYLE"), 0);
     bag.writeProperty(QStringLiteral("max"), 1200);
@@ -134,11 +134,11 @@ void TestGlidepaneInterface::readsNamesWithoutRegardToCase()
     QVERIFY(!pane.Enabled());
 
     // What it writes back reads the same into another instance.
-    PropertyBag saved;
+    uictl::PropertyBag saved;
     pane.writeProperties(saved);
     Glidepane copy;
     copy.readProperties(saved);
-    PropertyBag again;
+    uictl::PropertyBag again;
     copy.writeProperties(again);
     QCOMPARE(again.entries().size(), saved.entries().size());
     for (qsizetype i = 0; i < saved.entries().size(); ++i)
@@ -151,7 +151,7 @@ void TestGlidepaneInterface::readsMissingNamesAsDefaults()
     pane.setScrollBarWidth(5);
     pane.setLargeChange(77);
     pane.setScrollToLast(false);
-    pane.readProperties(PropertyBag());
+    pane.readProperties(uictl::PropertyBag());
 
     QCOMPARE(pane.ScrollBarWidth(), 20);
     QCOMPARE(pane.LargeChange(), 500);
@@ -162,7 +162,7 @@ void TestGlidepaneInterface::readsMissingNamesAsDefaults()
 
 void TestGlidepaneInterface::refusesStoredWidthBelowOne()
 {
-    PropertyBag bag;
+    uictl::PropertyBag bag;
     bag.writeProperty(QStringLiteral("ScrollBarWidth"), 0);
     Glidepane pane;
     pane.readProperties(bag);
@@ -328,7 +328,7 @@ void TestGlidepaneInterface::findsSystemInformationTool()
         QFile file(tool);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    SystemInfoTool::setRegistryReader(
+    uictl::SystemInfoTool::setRegistryReader(
         [&](const QString &key, const QString &value) -> std::optional<QString> {
             if (key == QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO") &&
                 value == QStringLiteral("PATH") && !path.isEmpty())
@@ -339,7 +339,7 @@ void TestGlidepaneInterface::findsSystemInformationTool()
             return std::nullopt;
         });
 
-    const auto command = SystemInfoTool::command();
+    const auto command = uictl::SystemInfoTool::command();
     QCOMPARE(command.has_value(), found);
     if (found && fromFolder)
         QCOMPARE(*command, QStringList{tool});

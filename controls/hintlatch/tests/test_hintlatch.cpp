@@ -101,16 +101,16 @@ private:
 void TestHintlatch::init()
 {
     m_messages.clear();
-    ControlMessageBox::setFunction(
+    uictl::ControlMessageBox::setFunction(
         [this](QWidget *, const QString &text, int style, const QString &title) {
             m_messages.push_back({text, style, title});
-            return int(ControlMessageBox::Ok);
+            return int(uictl::ControlMessageBox::Ok);
         });
 }
 
 void TestHintlatch::cleanup()
 {
-    ControlMessageBox::setFunction({});
+    uictl::ControlMessageBox::setFunction({});
 }
 
 void TestHintlatch::switchesTipsOffAndOn()
@@ -238,7 +238,7 @@ void TestHintlatch::clickTogglesAfterRaisingClick()
 void TestHintlatch::clickWhileEditingChangesNothing()
 {
     TipsForm host;
-    ControlHost::setDesignMode(&host.form, true);
+    uictl::ControlHost::setDesignMode(&host.form, true);
     host.latch->show();
     host.form.show();
     const QPointF place = host.latch->pictureBoxPosition();
@@ -310,7 +310,7 @@ void TestHintlatch::reachesControlsInsideScrollingFrame()
     host.latch->setSeeControlsTips(false);
     QVERIFY(row->toolTip().isEmpty());
     // The frame's scroll bar is a part of the frame, not a control of the form.
-    QVERIFY(ControlHost::isInnerPart(bar));
+    QVERIFY(uictl::ControlHost::isInnerPart(bar));
     QCOMPARE(bar->toolTip(), QStringLiteral("not the form's own"));
     host.latch->setSeeControlsTips(true);
     QCOMPARE(row->toolTip(), QStringLiteral("London Heathrow"));
@@ -319,7 +319,7 @@ void TestHintlatch::reachesControlsInsideScrollingFrame()
 void TestHintlatch::warnsOfMoreThanOneSwitchWhileEditing()
 {
     QWidget form;
-    ControlHost::setDesignMode(&form, true);
+    uictl::ControlHost::setDesignMode(&form, true);
     (new Hintlatch(&form))->initProperties();
     QVERIFY(m_messages.empty());
 
@@ -361,16 +361,16 @@ void TestHintlatch::keepsItsSize()
     auto *latch = new Hintlatch(&form);
     form.show();
 
-    Twips::setGeometry(latch, requested);
-    QCOMPARE(Twips::geometry(latch).size(), QSizeF(348, 324));
-    latch->resize(Twips::toPixelRect(requested).size());
-    QCOMPARE(Twips::geometry(latch).size(), QSizeF(348, 324));
+    uictl::Twips::setGeometry(latch, requested);
+    QCOMPARE(uictl::Twips::geometry(latch).size(), QSizeF(348, 324));
+    latch->resize(uictl::Twips::toPixelRect(requested).size());
+    QCOMPARE(uictl::Twips::geometry(latch).size(), QSizeF(348, 324));
 }
 
 void TestHintlatch::writesPropertiesWithDefaults()
 {
     Hintlatch latch;
-    PropertyBag bag;
+    uictl::PropertyBag bag;
     latch.writeProperties(bag);
 
     QCOMPARE(bag.names(),
@@ -392,7 +392,7 @@ void TestHintlatch::writesPropertiesWithDefaults()
 
 void TestHintlatch::readsStoredPropertiesWithoutRegardToCase()
 {
-    PropertyBag bag;
+    uictl::PropertyBag bag;
     bag.writeProperty(QStringLiteral("seecontrolstips"), false);
     bag.writeProperty(QStringLiteral("BUTTONUPTIP"), QStringLiteral("Tips are off"));
     bag.writeProperty(QStringLiteral("enabled"), false);
