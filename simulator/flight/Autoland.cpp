@@ -19,6 +19,7 @@ constexpr double GearDownNm = 6;
 constexpr double FlapsNm = 5;
 constexpr double ShortestFinalNm = 4;
 constexpr double FixReachedNm = 0.5;
+constexpr double JoiningSpeedFactor = 1.3; // of the approach speed
 // A straight-in needs at least this much room, this little angle to the line,
 // and descent in hand (a share of the aircraft's steepest) to make the path.
 constexpr double ShortestStraightInNm = 1.5;
@@ -113,7 +114,7 @@ Autoland::Guidance Autoland::join(const AircraftType &aircraft, const Place &pla
     const double error = pathHeightAt(m_fixNm) - place.heightFeet;
     guidance.verticalSpeed = std::clamp(error * PathGainPerMinute, -aircraft.descentFeetPerMinute,
                                         aircraft.autopilotRateFeetPerMinute);
-    guidance.speedKnots = aircraft.approachKnots;
+    guidance.speedKnots = aircraft.approachKnots * JoiningSpeedFactor;
     return guidance;
 }
 
@@ -145,6 +146,8 @@ Autoland::Guidance Autoland::final(const AircraftType &aircraft, const Place &pl
 
 bool Autoland::overshot(double latitude, double longitude) const
 {
+    if (m_phase != Phase::Final)
+        return false;
     const GeoMath::Offset offset =
         GeoMath::offsetBetween(m_runway.latitude, m_runway.longitude, latitude, longitude);
     const double length = m_runway.lengthFeet > 0 ? m_runway.lengthFeet : 3000;

@@ -48,7 +48,8 @@ public:
     // Join to Final at the fix.
     Guidance approach(const AircraftType &aircraft, double latitude, double longitude,
                       double altitudeFeet, double speedKnots);
-    // True once the aircraft has flown past the runway's far end without landing.
+    // True once the aircraft on final has flown past the runway's far end
+    // without landing.
     bool overshot(double latitude, double longitude) const;
 
 private:

@@ -9,6 +9,11 @@
 
 namespace {
 constexpr double DefaultRunwayLengthFeet = 3000;
+
+double lengthOf(const SceneryRunway &runway)
+{
+    return runway.lengthFeet > 0 ? runway.lengthFeet : DefaultRunwayLengthFeet;
+}
 } // namespace
 
 void Scenery::clear()
@@ -17,6 +22,7 @@ void Scenery::clear()
     m_runways.clear();
     m_airportCells.clear();
     m_runwayCells.clear();
+    m_longestRunwayFeet = 0;
 }
 
 qint32 Scenery::cellOf(double latitude, double longitude)
@@ -34,6 +40,7 @@ void Scenery::addAirport(const SceneryAirport &airport)
 
 void Scenery::addRunway(const SceneryRunway &runway)
 {
+    m_longestRunwayFeet = std::max(m_longestRunwayFeet, lengthOf(runway));
     m_runwayCells[cellOf(runway.latitude, runway.longitude)].push_back(int(m_runways.size()));
     m_runways.push_back(runway);
 }
@@ -56,17 +63,17 @@ template <typename Visit>
 void Scenery::forCellsAround(double latitude, double longitude, double radiusNm,
                              const QHash<qint32, std::vector<int>> &grid, Visit visit) const
 {
-    const int latitudeSpan = static_cast<int>(radiusNm / GeoMath::NmPerDegreeLatitude) + 1;
+    // Only the cells the square around the point reaches into.
+    const double latitudeReach = radiusNm / GeoMath::NmPerDegreeLatitude;
     const double cosine = std::max(0.01, std::cos(GeoMath::radians(latitude)));
-    const int longitudeSpan =
-        std::min(180, static_cast<int>(radiusNm / (GeoMath::NmPerDegreeLatitude * cosine)) + 1);
-    const int row = static_cast<int>(std::floor(latitude));
-    const int column = static_cast<int>(std::floor(longitude));
-    for (int r = row - latitudeSpan; r <= row + latitudeSpan; ++r) {
-        if (r < -90 || r > 89)
-            continue;
-        const int first = column - longitudeSpan;
-        for (int c = first; c <= column + longitudeSpan && c < first + 360; ++c) {
+    const double longitudeReach = std::min(180.0, latitudeReach / cosine);
+    const int firstRow = std::max(-90, static_cast<int>(std::floor(latitude - latitudeReach)));
+    const int lastRow = std::min(89, static_cast<int>(std::floor(latitude + latitudeReach)));
+    const int firstColumn = static_cast<int>(std::floor(longitude - longitudeReach));
+    const int lastColumn =
+        std::min(firstColumn + 359, static_cast<int>(std::floor(longitude + longitudeReach)));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
             const auto found = grid.constFind(cellOf(r + 0.5, c + 0.5));
             if (found == grid.constEnd())
                 continue;
@@ -81,15 +88,23 @@ Surface Scenery::surfaceAt(double latitude, double longitude) const
     if (m_runways.empty())
         return {terrainElevation(latitude, longitude), true};
     std::optional<double> runwayElevation;
-    forCellsAround(latitude, longitude, 1.0, m_runwayCells, [&](int index) {
+    const double reachNm = (m_longestRunwayFeet + RunwayOverrunFeet) / GeoMath::FeetPerNm;
+    const double cosine = std::cos(GeoMath::radians(latitude));
+    forCellsAround(latitude, longitude, reachNm, m_runwayCells, [&](int index) {
         if (runwayElevation)
             return;
         const SceneryRunway &runway = m_runways[size_t(index)];
+        // Most runways are far off; a rough look rules them out cheaply.
+        const double northNm = std::abs(runway.latitude - latitude) * GeoMath::NmPerDegreeLatitude;
+        const double eastNm = std::abs(std::remainder(runway.longitude - longitude, 360.0)) *
+                              GeoMath::NmPerDegreeLatitude * cosine;
+        if (northNm > reachNm || eastNm > reachNm)
+            return;
         const GeoMath::Offset offset =
             GeoMath::offsetBetween(runway.latitude, runway.longitude, latitude, longitude);
         const double along = offset.along(runway.trueHeading) * GeoMath::FeetPerNm;
         const double across = offset.across(runway.trueHeading) * GeoMath::FeetPerNm;
-        const double length = runway.lengthFeet > 0 ? runway.lengthFeet : DefaultRunwayLengthFeet;
+        const double length = lengthOf(runway);
         if (along >= -RunwayOverrunFeet && along <= length + RunwayOverrunFeet &&
             std::abs(across) <= RunwayHalfWidthFeet)
             runwayElevation = runway.elevationFeet;
@@ -110,6 +125,8 @@ double Scenery::terrainElevation(double latitude, double longitude) const
     double nearestElevation = 0;
     forCellsAround(latitude, longitude, TerrainReachNm, m_airportCells, [&](int index) {
         const SceneryAirport &airport = m_airports[size_t(index)];
+        if (std::abs(airport.latitude - latitude) * GeoMath::NmPerDegreeLatitude > TerrainReachNm)
+            return;
         const double distance =
             GeoMath::distanceNm(latitude, longitude, airport.latitude, airport.longitude);
         if (distance > TerrainReachNm)

@@ -89,4 +89,5 @@ private:
     std::vector<SceneryRunway> m_runways;
     QHash<qint32, std::vector<int>> m_airportCells;
     QHash<qint32, std::vector<int>> m_runwayCells;
+    double m_longestRunwayFeet = 0;
 };

@@ -61,7 +61,8 @@ bool readRunways(QSqlDatabase &db, Scenery &scenery, QString *error)
             "SELECT r.LocID, r.runway, r.runwaylength, r.runwayheading, r.latreagon,"
             " r.latdegrees, r.longreagon, r.longdegrees, r.elevation, r.Runwaylatreal,"
             " r.Runwaylongreal FROM Runways r JOIN Locations l ON l.locid = r.LocID"
-            " WHERE l.active <> 0 AND r.Runwaylatreal IS NOT NULL"
+            " WHERE l.active <> 0 AND l.isairport <> 0 AND TRIM(r.runway) <> ''"
+            " AND r.runwayheading IS NOT NULL AND r.Runwaylatreal IS NOT NULL"
             " AND r.Runwaylongreal IS NOT NULL ORDER BY r.LocID, r.runway"))) {
         *error = query.lastError().text();
         return false;

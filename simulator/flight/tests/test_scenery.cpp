@@ -117,6 +117,8 @@ void TestSceneryStore::initTestCase()
             db, {1, "27", 10000, 270, 1400, 47.0, 8.0 + TestScenery::degreesEastFor(10000)}, Field);
         insertRunway(db, {1, "H1", 100, 0, 1400, QVariant(), QVariant()}, Field); // no spot
         insertRunway(db, {2, "18", 5000, 180, 9000, 47.5, 8.0}, Closed);
+        // Places other than airports carry a blank runway row so they show in lists.
+        insertRunway(db, {3, "   ", 0, 0, 5000, 46.8, 8.0}, Tower);
         insertRunway(db, {4, "36", 6000, 360, 1555, -33.5, -70.7583}, South);
         db.close();
     }
