@@ -44,6 +44,35 @@ void cruiseWithAutopilot(FlightSimulation &sim, const SceneryRunway &near)
     writeWord(sim, MapLayout::AutopilotMaster, 1);
 }
 
+// Where the measured steps left the aircraft, so a figure from a crashed or
+// stopped aircraft is not mistaken for one of flight.
+void describe(FlightSimulation &sim)
+{
+    const FlightStatus status = sim.status();
+    std::printf("    then: %.0f ft above the ground at %.0f knots%s%s\n",
+                status.altitudeFeet - status.groundElevationFeet, status.airspeedKnots,
+                status.landing ? ", landing" : "", status.crashed ? ", crashed" : "");
+}
+
+// The long runway end with the most others around it: the ground and runway look-ups
+// cost most there.
+int busiestRunway(const Scenery &scenery)
+{
+    int busiest = 0;
+    size_t most = 0;
+    for (size_t i = 0; i < scenery.runways().size(); i += 25) {
+        const SceneryRunway &runway = scenery.runways()[i];
+        if (runway.lengthFeet < 6000 || runway.designator.startsWith(QLatin1Char('H')))
+            continue;
+        const size_t around = scenery.runwaysNear(runway.latitude, runway.longitude, 30).size();
+        if (around > most) {
+            most = around;
+            busiest = int(i);
+        }
+    }
+    return busiest;
+}
+
 } // namespace
 
 int main()
@@ -62,8 +91,10 @@ int main()
                 static_cast<long long>(load.elapsed()));
     if (sim.scenery().runways().empty())
         return 1;
-    const int runway = int(sim.scenery().runways().size() / 2);
+    const int runway = busiestRunway(sim.scenery());
     const SceneryRunway near = sim.scenery().runways()[size_t(runway)];
+    std::printf("flying near %s, with %zu runway ends within 30 NM\n", qPrintable(near.designator),
+                sim.scenery().runwaysNear(near.latitude, near.longitude, 30).size());
 
     sim.setAircraft(QStringLiteral("Cessna Skylane 182R RG"));
     cruiseWithAutopilot(sim, near);
@@ -74,6 +105,7 @@ int main()
     for (int e = 1; e <= 4; ++e)
         writeHalf(sim, MapLayout::throttleOffset(e), MapLayout::ThrottleFull);
     bench::measure("step: takeoff roll and climb", 50, 40, [&] { sim.step(); });
+    describe(sim);
 
     // The landing switch, eight miles out on the runway's line.
     const double back = GeoMath::radians(near.trueHeading + 180);
@@ -87,6 +119,7 @@ int main()
     sim.map()[MapLayout::LandingSwitch] = 1;
     sim.written(MapLayout::LandingSwitch, 1);
     bench::measure("step: automatic landing", 50, 40, [&] { sim.step(); });
+    describe(sim);
 
     bench::measure("written: one 32-bit word", 50, 1000,
                    [&] { writeWord(sim, MapLayout::AutopilotVerticalSpeed, 500); });
