@@ -27,6 +27,12 @@ QString angle(double degrees, QChar positive, QChar negative)
         .arg(degrees < 0 ? negative : positive);
 }
 
+// The tower's longitude comes as 0 up to 360 east.
+double signedLongitude(double east)
+{
+    return east > 180 ? east - 360 : east;
+}
+
 QString onOff(bool on)
 {
     return on ? QObject::tr("on") : QObject::tr("off");
@@ -52,7 +58,6 @@ FlightReadout::FlightReadout(QWidget *parent)
     m_grid->setColumnStretch(1, 1);
     m_grid->setHorizontalSpacing(14);
     m_grid->setVerticalSpacing(3);
-    setMinimumWidth(270);
 
     addSection(tr("Aircraft"));
     addLine(tr("Title"));
@@ -78,6 +83,8 @@ FlightReadout::FlightReadout(QWidget *parent)
     addLine(tr("Flaps"));
     addLine(tr("Gear"));
     addLine(tr("Brakes"));
+    addSection(tr("Views"));
+    addLine(tr("Tower"));
     m_grid->setRowStretch(m_grid->rowCount(), 1);
 }
 
@@ -98,6 +105,7 @@ void FlightReadout::addLine(const QString &name)
     caption->setForegroundRole(QPalette::PlaceholderText);
     auto *value = new QLabel(this);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setWordWrap(true);
     m_grid->addWidget(caption, row, 0);
     m_grid->addWidget(value, row, 1);
     m_values[name] = value;
@@ -162,6 +170,14 @@ void FlightReadout::showStatus(const FlightStatus &s, int engines)
                          : s.gearPosition <= 0 ? tr("up")
                                                : tr("moving, %1").arg(percent(s.gearPosition));
     set(tr("Gear"), gear);
+    const bool towerPlaced = s.towerLatitude != 0 || s.towerLongitude != 0;
+    set(tr("Tower"),
+        towerPlaced
+            ? tr("%1 %2, %3 ft")
+                  .arg(angle(s.towerLatitude, QLatin1Char('N'), QLatin1Char('S')),
+                       angle(signedLongitude(s.towerLongitude), QLatin1Char('E'), QLatin1Char('W')))
+                  .arg(qRound(s.towerAltitudeFeet))
+            : tr("not placed"));
     set(tr("Brakes"), tr("%1 / %2%3")
                           .arg(percent(s.leftBrake), percent(s.rightBrake),
                                s.parkingBrake ? tr(", parking set") : QString()));

@@ -28,6 +28,13 @@ QPointF along(QPointF from, double trueDegrees, double length)
     return from + QPointF(std::sin(r) * length, -std::cos(r) * length);
 }
 
+// The name without the area in brackets that the store puts before it.
+QString shortName(const QString &name)
+{
+    const qsizetype close = name.startsWith(QLatin1Char('[')) ? name.indexOf(QLatin1Char(']')) : -1;
+    return close < 0 ? name : name.mid(close + 1).trimmed();
+}
+
 } // namespace
 
 MovingMap::MovingMap(const Scenery &scenery, QWidget *parent)
@@ -104,10 +111,29 @@ void MovingMap::paintRangeRings(QPainter &painter) const
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     painter.setFont(small);
-    painter.drawText(centre + QPointF(4, -radius + 14), tr("%1 nm").arg(m_rangeNm));
-    painter.drawText(centre + QPointF(4, -radius / 2 + 14), tr("%1 nm").arg(m_rangeNm / 2));
+    // On the rings' south-east side, where the track line rarely is.
+    const QPointF diagonal(std::sqrt(0.5), std::sqrt(0.5));
+    painter.drawText(centre + diagonal * radius + QPointF(4, 12), tr("%1 nm").arg(m_rangeNm));
+    painter.drawText(centre + diagonal * radius / 2 + QPointF(4, 12),
+                     tr("%1 nm").arg(m_rangeNm / 2));
+    paintNorthArrow(painter);
+}
+
+void MovingMap::paintNorthArrow(QPainter &painter) const
+{
+    const QPointF tip(width() - 28, 14);
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(7, 18));
+    arrow.lineTo(tip + QPointF(0, 13));
+    arrow.lineTo(tip + QPointF(-7, 18));
+    arrow.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TextColour);
+    painter.drawPath(arrow);
+    painter.setPen(TextColour);
     painter.setFont(font());
-    painter.drawText(QRectF(0, 6, width(), 20), Qt::AlignHCenter, tr("N"));
+    painter.drawText(QRectF(tip.x() - 10, tip.y() + 20, 20, 16), Qt::AlignCenter, tr("N"));
 }
 
 void MovingMap::paintAirports(QPainter &painter) const
@@ -123,7 +149,7 @@ void MovingMap::paintAirports(QPainter &painter) const
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, 6, 6);
         painter.setPen(AirportColour);
-        painter.drawText(at + QPointF(9, -8), airport.name);
+        painter.drawText(at + QPointF(9, 16), shortName(airport.name));
     }
 }
 

@@ -35,6 +35,7 @@ private:
     QPointF toScreen(double latitude, double longitude) const;
     double pixelsPerNm() const;
     void paintRangeRings(QPainter &painter) const;
+    void paintNorthArrow(QPainter &painter) const;
     void paintAirports(QPainter &painter) const;
     void paintRunways(QPainter &painter) const;
     void paintTower(QPainter &painter) const;

@@ -43,11 +43,11 @@ SimMainWindow::SimMainWindow(SimSession &session, QWidget *parent)
     side->setWidgetResizable(true);
     side->setFrameShape(QFrame::NoFrame);
     side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    side->setMinimumWidth(m_readout->minimumSizeHint().width() + 24);
-    m_readout->setContentsMargins(10, 8, 10, 8);
+    side->setFixedWidth(ReadoutWidth);
+    m_readout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(side);
     setCentralWidget(central);
-    resize(1000, 680);
+    resize(1060, 700);
 
     connect(&session, &SimSession::aircraftChanged, this, &SimMainWindow::markAircraft);
     connect(&m_refreshTimer, &QTimer::timeout, this, &SimMainWindow::refresh);

@@ -33,6 +33,7 @@ public:
         ZoomOutId = 4502,
     };
     static constexpr int RefreshIntervalMs = 250;
+    static constexpr int ReadoutWidth = 340;
 
     explicit SimMainWindow(SimSession &session, QWidget *parent = nullptr);
 

@@ -7,6 +7,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 SimSession::SimSession(const Installation &installation, SimLog &log, QObject *parent)
     : QObject(parent)
     , m_installation(installation)
@@ -43,12 +45,19 @@ void SimSession::prepare()
 
 void SimSession::resetFlight()
 {
-    const std::vector<int> nearHome =
-        m_simulation.scenery().runwaysNear(HomeLatitude, HomeLongitude, 10);
-    if (nearHome.empty())
+    const Scenery &scenery = m_simulation.scenery();
+    const std::vector<int> nearHome = scenery.runwaysNear(HomeLatitude, HomeLongitude, 10);
+    const auto distanceFromHome = [&scenery](int index) {
+        const SceneryRunway &runway = scenery.runways().at(size_t(index));
+        return GeoMath::distanceNm(HomeLatitude, HomeLongitude, runway.latitude, runway.longitude);
+    };
+    const auto nearest = std::min_element(nearHome.begin(), nearHome.end(), [&](int a, int b) {
+        return distanceFromHome(a) < distanceFromHome(b);
+    });
+    if (nearest == nearHome.end())
         m_simulation.placeAt(HomeLatitude, HomeLongitude, 0, 0);
     else
-        m_simulation.placeOnRunway(nearHome.front());
+        m_simulation.placeOnRunway(*nearest);
 }
 
 void SimSession::startModules(const QString &linkEndpoint)
