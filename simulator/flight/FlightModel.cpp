@@ -28,6 +28,7 @@ constexpr double LandingFlaps = 6144.0 / MapLayout::FlapsFull;
 constexpr double GravityFeetPerSecond2 = 32.174;
 constexpr double FeetPerSecondPerKnot = 1.68781;
 constexpr double StoppedKnots = 0.5;
+constexpr double NewPlaneSeconds = 4; // how long a new aircraft reads as new
 } // namespace
 
 FlightModel::FlightModel(const Scenery &scenery, Variation variation)
@@ -40,7 +41,7 @@ void FlightModel::setAircraft(const AircraftType &aircraft)
 {
     m_aircraft = aircraft;
     m_state.gearPosition = 1;
-    m_state.newPlaneSeconds = 4;
+    m_state.newPlaneSeconds = NewPlaneSeconds;
     stopAndReset();
 }
 
@@ -105,7 +106,6 @@ void FlightModel::step(double seconds, FlightControls &controls)
     }
     if (m_state.crashed)
         return;
-    refreshSurroundings();
     updateLanding(seconds, controls);
     std::optional<Autoland::Guidance> guidance;
     flyLanding(controls, guidance);
@@ -230,37 +230,59 @@ double climbShare(const AircraftType &aircraft, double verticalSpeed)
 }
 } // namespace
 
-// Level speed rises with power between a slow and a fast speed; a climb costs
-// speed and a descent adds it, far enough to pass the never-exceed speed in a dive.
-double FlightModel::speedTarget(double throttle, double verticalSpeed) const
+// Level flight spans these speeds from no power to full power; flaps and the
+// gear make both slower.
+FlightModel::SpeedRange FlightModel::levelSpeeds() const
 {
-    const double share = climbShare(m_aircraft, verticalSpeed);
-    if (m_aircraft.kind == Kind::Helicopter) {
-        const double fastest = m_aircraft.cruiseKnots * 1.1;
-        return fastest * std::clamp((throttle - LevelThrottle) / LevelThrottle - share, 0.0, 1.3);
-    }
-    const double power = m_aircraft.kind == Kind::Sailplane ? 0.6 : throttle;
-    const double low = m_aircraft.stallKnots * 1.3 * (1 - 0.15 * m_state.flapsPosition);
-    double high = m_aircraft.cruiseKnots * 1.12 * (1 - 0.12 * m_state.flapsPosition);
+    if (m_aircraft.kind == Kind::Helicopter)
+        return {0, m_aircraft.cruiseKnots * 1.1, 0, 1.3};
+    double fastest = m_aircraft.cruiseKnots * 1.12 * (1 - 0.12 * m_state.flapsPosition);
     if (m_aircraft.retractableGear)
-        high *= 1 - 0.05 * m_state.gearPosition;
-    return std::max(0.0, low + (high - low) * std::clamp(power - share, -0.3, 1.6));
+        fastest *= 1 - 0.05 * m_state.gearPosition;
+    return {m_aircraft.stallKnots * 1.3 * (1 - 0.15 * m_state.flapsPosition), fastest, -0.3, 1.6};
 }
 
+// The share of the speed range the throttle buys: a helicopter needs half
+// power to hover before it moves ahead, and the sailplane glides at a fixed share.
+double FlightModel::speedPower(double throttle) const
+{
+    switch (m_aircraft.kind) {
+    case Kind::Helicopter:
+        return (throttle - LevelThrottle) / LevelThrottle;
+    case Kind::Sailplane:
+        return 0.6;
+    case Kind::Aeroplane:
+        break;
+    }
+    return throttle;
+}
+
+// Level speed rises with power; a climb costs speed and a descent adds it,
+// far enough to pass the never-exceed speed in a dive.
+double FlightModel::speedTarget(double throttle, double verticalSpeed) const
+{
+    const SpeedRange range = levelSpeeds();
+    const double share = std::clamp(speedPower(throttle) - climbShare(m_aircraft, verticalSpeed),
+                                    range.lowestShare, range.highestShare);
+    return std::max(0.0, range.slowest + (range.fastest - range.slowest) * share);
+}
+
+// The throttle that gives this speed at this vertical speed (speedTarget turned round).
 double FlightModel::throttleFor(double speedKnots, double verticalSpeed) const
 {
-    const double share = climbShare(m_aircraft, verticalSpeed);
     if (m_aircraft.kind == Kind::Sailplane)
         return 0;
-    if (m_aircraft.kind == Kind::Helicopter) {
-        const double fastest = m_aircraft.cruiseKnots * 1.1;
-        return std::clamp((speedKnots / fastest + share) * LevelThrottle + LevelThrottle, 0.0, 1.0);
-    }
-    const double low = m_aircraft.stallKnots * 1.3 * (1 - 0.15 * m_state.flapsPosition);
-    double high = m_aircraft.cruiseKnots * 1.12 * (1 - 0.12 * m_state.flapsPosition);
-    if (m_aircraft.retractableGear)
-        high *= 1 - 0.05 * m_state.gearPosition;
-    return std::clamp((speedKnots - low) / (high - low) + share, 0.0, 1.0);
+    const SpeedRange range = levelSpeeds();
+    const double power = (speedKnots - range.slowest) / (range.fastest - range.slowest) +
+                         climbShare(m_aircraft, verticalSpeed);
+    const double throttle =
+        m_aircraft.kind == Kind::Helicopter ? power * LevelThrottle + LevelThrottle : power;
+    return std::clamp(throttle, 0.0, 1.0);
+}
+
+double FlightModel::ceilingFactor() const
+{
+    return std::clamp(1 - m_state.altitudeFeet() / m_aircraft.ceilingFeet, 0.0, 1.0);
 }
 
 // The vertical speed the power alone gives: a climb above half power, a
@@ -269,12 +291,9 @@ double FlightModel::powerClimb(double throttle) const
 {
     if (m_aircraft.kind == Kind::Sailplane)
         return -m_aircraft.idleSinkFeetPerMinute;
-    if (throttle >= LevelThrottle) {
-        const double ceiling =
-            std::clamp(1 - m_state.altitudeFeet() / m_aircraft.ceilingFeet, 0.0, 1.0);
+    if (throttle >= LevelThrottle)
         return m_aircraft.climbFeetPerMinute * (throttle - LevelThrottle) / (1 - LevelThrottle) *
-               ceiling;
-    }
+               ceilingFactor();
     return -m_aircraft.idleSinkFeetPerMinute * (LevelThrottle - throttle) / LevelThrottle;
 }
 
@@ -290,21 +309,24 @@ double FlightModel::autopilotVerticalSpeed(const FlightControls &controls) const
                             : m_aircraft.autopilotRateFeetPerMinute;
     const double wanted =
         std::copysign(std::min(rate, std::abs(error) * CaptureGainPerMinute), error);
-    const double ceiling =
-        std::clamp(1 - m_state.altitudeFeet() / m_aircraft.ceilingFeet, 0.0, 1.0);
     const double highest = m_aircraft.kind == Kind::Sailplane
                                ? -m_aircraft.idleSinkFeetPerMinute
-                               : m_aircraft.climbFeetPerMinute * ceiling;
+                               : m_aircraft.climbFeetPerMinute * ceilingFactor();
     return std::clamp(wanted, -m_aircraft.descentFeetPerMinute, highest);
+}
+
+// Without the landing: the autopilot's altitude hold, or else the power and
+// the elevator.
+double FlightModel::wantedVerticalSpeed(const FlightControls &controls, double throttle) const
+{
+    if (controls.autopilotMaster && controls.altitudeHold)
+        return autopilotVerticalSpeed(controls);
+    return powerClimb(throttle) + controls.elevator * 0.5 * m_aircraft.climbFeetPerMinute;
 }
 
 void FlightModel::rollOnGround(double seconds, const FlightControls &controls, double throttle)
 {
-    const bool autopilotAltitude = controls.autopilotMaster && controls.altitudeHold;
-    const double wantedClimb =
-        autopilotAltitude
-            ? autopilotVerticalSpeed(controls)
-            : powerClimb(throttle) + controls.elevator * 0.5 * m_aircraft.climbFeetPerMinute;
+    const double wantedClimb = wantedVerticalSpeed(controls, throttle);
     double &speed = m_state.airspeedKnots;
     const double brake =
         controls.parkingBrake ? 1.0 : (controls.leftBrake + controls.rightBrake) / 2;
@@ -312,7 +334,7 @@ void FlightModel::rollOnGround(double seconds, const FlightControls &controls, d
     if (speed > 0)
         acceleration -= RollingFrictionKnotsPerSecond;
     if (m_aircraft.kind == Kind::Aeroplane && !controls.parkingBrake) {
-        const double fastest = m_aircraft.cruiseKnots * 1.12;
+        const double fastest = levelSpeeds().fastest;
         acceleration += m_aircraft.groundAccelerationKnotsPerSecond * throttle *
                         std::max(0.0, 1 - (speed / fastest) * (speed / fastest));
     }
@@ -333,13 +355,7 @@ void FlightModel::rollOnGround(double seconds, const FlightControls &controls, d
 void FlightModel::flyInAir(double seconds, const FlightControls &controls, double throttle,
                            const std::optional<Autoland::Guidance> &guidance)
 {
-    double wanted;
-    if (guidance)
-        wanted = guidance->verticalSpeed;
-    else if (controls.autopilotMaster && controls.altitudeHold)
-        wanted = autopilotVerticalSpeed(controls);
-    else
-        wanted = powerClimb(throttle) + controls.elevator * 0.5 * m_aircraft.climbFeetPerMinute;
+    double wanted = guidance ? guidance->verticalSpeed : wantedVerticalSpeed(controls, throttle);
     if (m_aircraft.kind != Kind::Helicopter && m_state.airspeedKnots < stallSpeed())
         wanted = std::min(wanted, -StallSinkFeetPerMinute);
 

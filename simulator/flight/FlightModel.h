@@ -62,7 +62,17 @@ private:
     void checkGroundContact(const FlightControls &controls);
     void crash();
 
+    struct SpeedRange
+    {
+        double slowest, fastest;          // level flight at no power and at full power
+        double lowestShare, highestShare; // how far climbs and dives move beyond them
+    };
+
     double averageThrottle(const FlightControls &controls) const;
+    SpeedRange levelSpeeds() const;
+    double speedPower(double throttle) const;
+    double ceilingFactor() const;
+    double wantedVerticalSpeed(const FlightControls &controls, double throttle) const;
     double speedTarget(double throttle, double verticalSpeed) const;
     double throttleFor(double speedKnots, double verticalSpeed) const;
     double powerClimb(double throttle) const;
