@@ -11,6 +11,7 @@
 #include "SimOptions.h"
 #include "SimSession.h"
 #include "SimWindowsProtocol.h"
+#include "TerminationSignal.h"
 #include "WindowService.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int fly(const SimOptions &options)
     if (!service.listen(windowsEndpoint, &error))
         log.report(error);
 
+    TerminationSignal::quitOnSignal(&window);
     session.run(options.timeAcceleration);
     return QApplication::exec();
 }
