@@ -215,7 +215,8 @@ FlightStatus FlightSimulation::status() const
     status.landing = m_model->landing();
     status.secondsOfDay = state.secondsOfDay();
     status.towerLatitude = MapLayout::towerLatitudeFromRaw(m_map.s48(MapLayout::TowerLatitude));
-    status.towerLongitude = MapLayout::towerLongitudeFromRaw(m_map.u48(MapLayout::TowerLongitude));
+    const double towerEast = MapLayout::towerLongitudeFromRaw(m_map.u48(MapLayout::TowerLongitude));
+    status.towerLongitude = towerEast >= 180 ? towerEast - 360 : towerEast;
     status.towerAltitudeFeet = MapLayout::towerAltitudeFromRaw(m_map.s32(MapLayout::TowerAltitude));
     return status;
 }

@@ -47,7 +47,8 @@ struct FlightStatus
 
     int secondsOfDay = 0; // the simulator's clock
 
-    // The control-tower viewpoint as last written by a client.
+    // The control-tower viewpoint as last written by a client (degrees, north
+    // and east positive, longitude -180 up to 180).
     double towerLatitude = 0;
     double towerLongitude = 0;
     double towerAltitudeFeet = 0;

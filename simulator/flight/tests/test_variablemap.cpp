@@ -28,6 +28,8 @@ private slots:
     void stopPlanePassesStopTheAircraft_data();
     void stopPlanePassesStopTheAircraft();
     void aircraftChangeUpdatesItsWords();
+    void towerViewIsReadAsWritten_data();
+    void towerViewIsReadAsWritten();
 };
 
 void TestVariableMap::positionEncodingsMatchTheLink()
@@ -237,6 +239,50 @@ void TestVariableMap::aircraftChangeUpdatesItsWords()
     sim.runFor(5);
     QCOMPARE(read<quint16>(sim, NewPlane), quint16(1));
     QCOMPARE(AircraftTable::titles().size(), 8);
+}
+
+void TestVariableMap::towerViewIsReadAsWritten_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<int>("altitude");
+    QTest::newRow("north east") << 47.5 << 8.25 << 1000;
+    QTest::newRow("south west") << -33.946 << -70.7583 << 2155;
+    QTest::newRow("west of the meridian") << 51.47 << -0.4619 << 80;
+}
+
+// The tower view as the link writes it: a 16-bit high word first, then the low
+// 32 bits, for each angle; the altitude as feet times 19975.
+void TestVariableMap::towerViewIsReadAsWritten()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(int, altitude);
+    FlightSimulation sim;
+
+    const double east = longitude < 0 ? longitude + 360 : longitude;
+    const double steps = east * 65536 / 360;
+    double fraction = steps - std::floor(steps);
+    if (fraction > 0.5)
+        fraction -= 1;
+    write<quint16>(sim, TowerLongitude + 4, quint16(std::floor(steps)));
+    write<qint32>(sim, TowerLongitude, qint32(std::nearbyint(fraction * 4294967296.0)));
+
+    const double a = latitude * 7283052089.0;
+    const double high = std::floor(a / 4294967296.0);
+    double low = a - high * 4294967296.0;
+    if (low > 2147483647)
+        low -= 4294967296.0;
+    write<qint16>(sim, TowerLatitude + 4, qint16(qint64(high) & 0xFFFF));
+    write<qint32>(sim, TowerLatitude, qint32(std::nearbyint(low)));
+    write<qint32>(sim, TowerAltitude, qint32(std::nearbyint(altitude * 19975.0)));
+
+    const FlightStatus status = sim.status();
+    QVERIFY2(qAbs(status.towerLatitude - latitude) < 1e-9,
+             qPrintable(QString::number(status.towerLatitude, 'g', 12)));
+    QVERIFY2(qAbs(status.towerLongitude - longitude) < 1e-6,
+             qPrintable(QString::number(status.towerLongitude, 'g', 12)));
+    QCOMPARE(status.towerAltitudeFeet, double(altitude));
 }
 
 QTEST_GUILESS_MAIN(TestVariableMap)
