@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 namespace platform {
 
 namespace {

@@ -31,10 +31,27 @@ export NAVORIA_SIM_LINK="screenshot-$$"
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     "$1/fltsim98.exe" --folder "$1" --in-flight 5500 --windows-endpoint "$2/windows" 2>/dev/null &
     sim=$!
-    # Let it fly a few seconds so the map and read-out show motion.
-    sleep 6
+    sleep 3
+    # Put the control-tower viewpoint ahead of the aircraft, as Navoria does for
+    # a fly-past, through the comms library.
+    if command -v python3 >/dev/null && [ -f "$4" ]; then
+        python3 - "$4" <<"PY" || echo "could not place the tower viewpoint" >&2
+import ctypes, sys
+link = ctypes.CDLL(sys.argv[1])
+raw = ctypes.c_int64()
+link.readxbytes(8, 0x560, ctypes.byref(raw)); latitude = raw.value * 90 / (10001750 * 2**32)
+link.readxbytes(8, 0x568, ctypes.byref(raw)); longitude = raw.value * 90 / 2**62
+tower_lat = int((latitude + 0.03) * 7283052089) & (2**48 - 1)
+tower_lon = int(((longitude + 0.04) % 360) / 360 * 2**48)
+link.writexbytes(6, 0xD52, ctypes.byref(ctypes.c_uint64(tower_lat)))
+link.writexbytes(6, 0xD5A, ctypes.byref(ctypes.c_uint64(tower_lon)))
+link.writexbytes(4, 0xD62, ctypes.byref(ctypes.c_int32(int(900 * 19975))))
+PY
+    fi
+    # Let it fly a few seconds more so the map and read-out show motion.
+    sleep 3
     import -window root "$3"
     kill "$sim"
     wait "$sim" 2>/dev/null || true
-' screenshot "$work/fs98" "$work" "$output"
+' screenshot "$work/fs98" "$work" "$output" "$build/bin/libvanelink.so"
 echo "Saved $output"
