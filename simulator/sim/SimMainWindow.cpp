@@ -126,20 +126,28 @@ void SimMainWindow::buildViewsMenu()
 
 void SimMainWindow::openSpeedDialog()
 {
-    auto *dialog = new SpeedDialog(
+    if (m_speedDialog) {
+        m_speedDialog->raise();
+        return;
+    }
+    m_speedDialog = new SpeedDialog(
         m_session.simulation().status().airspeedKnots,
         [this](double knots) { m_session.simulation().setSpeed(knots); }, this);
     // Not exec(): the window socket and the flight model go on while it is open.
-    dialog->open();
+    m_speedDialog->open();
 }
 
 void SimMainWindow::openDirectory()
 {
+    if (m_directory) {
+        m_directory->raise();
+        return;
+    }
     const FlightStatus status = m_session.simulation().status();
-    auto *dialog = new DirectoryDialog(
+    m_directory = new DirectoryDialog(
         m_session.simulation().scenery(), status.latitude, status.longitude,
         [this](int locid) { m_session.goToAirport(locid); }, this);
-    dialog->open();
+    m_directory->open();
 }
 
 void SimMainWindow::markAircraft(const QString &title)

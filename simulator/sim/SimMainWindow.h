@@ -5,13 +5,16 @@
 // map and the read-out.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
+class DirectoryDialog;
 class FlightReadout;
 class MovingMap;
 class QAction;
 class QMenu;
 class SimSession;
+class SpeedDialog;
 
 class SimMainWindow : public QMainWindow
 {
@@ -62,4 +65,7 @@ private:
     QAction *m_autopilot = nullptr;
     QAction *m_pause = nullptr;
     QAction *m_slew = nullptr;
+    // At most one of each dialog is open; a second request brings it forward.
+    QPointer<SpeedDialog> m_speedDialog;
+    QPointer<DirectoryDialog> m_directory;
 };

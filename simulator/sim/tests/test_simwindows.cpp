@@ -3,7 +3,9 @@
 // layer's window client: the speed command at menu positions 2, 2, 1 and its
 // dialog, the directory dialog and its owner, minimising.
 
+#include "AircraftTable.h"
 #include "DesktopWindows.h"
+#include "FlightReadout.h"
 #include "PublishedWindows.h"
 #include "SimFixture.h"
 #include "SimMainWindow.h"
@@ -31,11 +33,12 @@ class TestSimWindows : public QObject
 private slots:
     void init()
     {
-        m_sim.start();
-        m_window = std::make_unique<SimMainWindow>(*m_sim.session);
+        m_sim = std::make_unique<SimFixture>();
+        m_sim->start();
+        m_window = std::make_unique<SimMainWindow>(*m_sim->session);
         m_window->show();
         m_service = std::make_unique<WindowService>(m_published);
-        m_endpoint = m_sim.dir.filePath(QStringLiteral("windows"));
+        m_endpoint = m_sim->dir.filePath(QStringLiteral("windows"));
         QString error;
         QVERIFY2(m_service->listen(m_endpoint, &error), qPrintable(error));
     }
@@ -44,13 +47,13 @@ private slots:
     {
         m_service.reset();
         m_window.reset();
-        m_sim.session.reset();
+        m_sim.reset();
     }
 
     void speedCommandStopsTheAircraft()
     {
-        m_sim.session->simulation().setSpeed(120);
-        QCOMPARE(qRound(m_sim.session->simulation().status().airspeedKnots), 120);
+        m_sim->session->simulation().setSpeed(120);
+        QCOMPARE(qRound(m_sim->session->simulation().status().airspeedKnots), 120);
 
         const QString endpoint = m_endpoint;
         const auto filled = onClientThread([endpoint] {
@@ -69,7 +72,7 @@ private slots:
         });
         QVERIFY(filled.has_value());
         QVERIFY(*filled);
-        QCOMPARE(m_sim.session->simulation().status().airspeedKnots, 0.0);
+        QCOMPARE(m_sim->session->simulation().status().airspeedKnots, 0.0);
 
         // The dialog is gone once confirmed, so nothing untitled blocks any more.
         QTRY_VERIFY(!findFromClient(platform::dialogClass(), QString()));
@@ -146,6 +149,52 @@ private slots:
         QCOMPARE(*answers, std::make_tuple(false, false, MainTitle, WindowHandle(0)));
     }
 
+    void aircraftMenuChangesTheAircraft()
+    {
+        const QString endpoint = m_endpoint;
+        const auto chosen = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            const auto aircraftMenu = desktop.subMenu(desktop.subMenu(desktop.menuBar(main), 2), 0);
+            return desktop.sendCommand(main, desktop.menuItemId(aircraftMenu, 2), 800);
+        });
+        QVERIFY(chosen.value_or(false));
+        const QString third = AircraftTable::titles().at(2);
+        QCOMPARE(m_sim->session->simulation().aircraft().title, third);
+        QCOMPARE(m_sim->session->installation().startingAircraft(), third);
+    }
+
+    void secondSpeedCommandKeepsOneDialog()
+    {
+        const QString endpoint = m_endpoint;
+        const auto dialogs = onClientThread([endpoint] {
+            SimWindowsClient desktop(endpoint);
+            const WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            desktop.sendCommand(main, SimMainWindow::SpeedId, 800);
+            const WindowHandle first = desktop.findWindow(platform::dialogClass(), QString());
+            desktop.sendCommand(main, SimMainWindow::SpeedId, 800);
+            return std::make_pair(first, desktop.findWindow(platform::dialogClass(), QString()));
+        });
+        QVERIFY(dialogs.has_value());
+        QVERIFY(dialogs->first != 0);
+        QCOMPARE(dialogs->second, dialogs->first);
+        QCOMPARE(m_window->findChildren<SpeedDialog *>().size(), 1);
+    }
+
+    void readoutShowsTheSimulatorsStates()
+    {
+        FlightSimulation &simulation = m_sim->session->simulation();
+        const auto state = [this] {
+            m_window->refresh();
+            return m_window->readout().value(QStringLiteral("State"));
+        };
+        QCOMPARE(state(), QStringLiteral("on the ground"));
+        simulation.setPaused(true);
+        QCOMPARE(state(), QStringLiteral("paused"));
+        simulation.setSlew(true);
+        QCOMPARE(state(), QStringLiteral("paused, slewing"));
+    }
+
     void secondServiceOnTheSameEndpointIsRefused()
     {
         PublishedWindows other;
@@ -174,7 +223,7 @@ private:
             .value_or(false);
     }
 
-    SimFixture m_sim;
+    std::unique_ptr<SimFixture> m_sim;
     PublishedWindows m_published;
     std::unique_ptr<SimMainWindow> m_window;
     std::unique_ptr<WindowService> m_service;
