@@ -42,7 +42,6 @@ public:
     Phase phase() const { return m_phase; }
     bool active() const { return m_phase != Phase::Idle; }
     bool approaching() const { return m_phase == Phase::Join || m_phase == Phase::Final; }
-    const SceneryRunway &runway() const { return m_runway; }
 
     // Steering, descent and speed from where the aircraft is; moves on from
     // Join to Final at the fix.

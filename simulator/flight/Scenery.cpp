@@ -16,15 +16,6 @@ double lengthOf(const SceneryRunway &runway)
 }
 } // namespace
 
-void Scenery::clear()
-{
-    m_airports.clear();
-    m_runways.clear();
-    m_airportCells.clear();
-    m_runwayCells.clear();
-    m_longestRunwayFeet = 0;
-}
-
 qint32 Scenery::cellOf(double latitude, double longitude)
 {
     const int row = std::clamp(static_cast<int>(std::floor(latitude)) + 90, 0, 179);

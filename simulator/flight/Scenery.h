@@ -57,7 +57,6 @@ public:
     // store (read-only). On failure the scenery is left as it was and error says why.
     bool load(const QString &storePath, QString *error);
 
-    void clear();
     void addAirport(const SceneryAirport &airport);
     void addRunway(const SceneryRunway &runway);
 
