@@ -43,8 +43,12 @@ private slots:
     {
         stopit();
         if (m_simulator.state() != QProcess::NotRunning) {
-            m_simulator.kill();
-            m_simulator.waitForFinished(10000);
+            // Asked to end, it removes its sockets; killed, it would leave them.
+            m_simulator.terminate();
+            if (!m_simulator.waitForFinished(10000)) {
+                m_simulator.kill();
+                m_simulator.waitForFinished(10000);
+            }
         }
     }
 
