@@ -309,10 +309,15 @@ double FlightModel::autopilotVerticalSpeed(const FlightControls &controls) const
                             : m_aircraft.autopilotRateFeetPerMinute;
     const double wanted =
         std::copysign(std::min(rate, std::abs(error) * CaptureGainPerMinute), error);
-    const double highest = m_aircraft.kind == Kind::Sailplane
-                               ? -m_aircraft.idleSinkFeetPerMinute
-                               : m_aircraft.climbFeetPerMinute * ceilingFactor();
-    return std::clamp(wanted, -m_aircraft.descentFeetPerMinute, highest);
+    return std::clamp(wanted, -m_aircraft.descentFeetPerMinute, highestClimb());
+}
+
+// What the aircraft can climb at best here; the sailplane only sinks.
+double FlightModel::highestClimb() const
+{
+    if (m_aircraft.kind == Kind::Sailplane)
+        return -m_aircraft.idleSinkFeetPerMinute;
+    return m_aircraft.climbFeetPerMinute * ceilingFactor();
 }
 
 // Without the landing: the autopilot's altitude hold, or else the power and
@@ -355,7 +360,8 @@ void FlightModel::rollOnGround(double seconds, const FlightControls &controls, d
 void FlightModel::flyInAir(double seconds, const FlightControls &controls, double throttle,
                            const std::optional<Autoland::Guidance> &guidance)
 {
-    double wanted = guidance ? guidance->verticalSpeed : wantedVerticalSpeed(controls, throttle);
+    double wanted = guidance ? std::min(guidance->verticalSpeed, highestClimb())
+                             : wantedVerticalSpeed(controls, throttle);
     if (m_aircraft.kind != Kind::Helicopter && m_state.airspeedKnots < stallSpeed())
         wanted = std::min(wanted, -StallSinkFeetPerMinute);
 

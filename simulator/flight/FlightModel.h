@@ -72,6 +72,7 @@ private:
     SpeedRange levelSpeeds() const;
     double speedPower(double throttle) const;
     double ceilingFactor() const;
+    double highestClimb() const;
     double wantedVerticalSpeed(const FlightControls &controls, double throttle) const;
     double speedTarget(double throttle, double verticalSpeed) const;
     double throttleFor(double speedKnots, double verticalSpeed) const;

@@ -49,6 +49,7 @@ private slots:
     void fullThrottleTakesOffNearRotationSpeed_data();
     void fullThrottleTakesOffNearRotationSpeed();
     void helicopterHovers();
+    void sailplaneHasNoEngine();
     void parkingBrakeHoldsTheAircraft();
     void landingSwitchLandsAndStops_data();
     void landingSwitchLandsAndStops();
@@ -211,6 +212,26 @@ void TestFlightModel::helicopterHovers()
     QVERIFY(qAbs(sim.status().verticalSpeedFeetPerMinute) < 1);
     QVERIFY(sim.status().airspeedKnots < 0.5);
     QVERIFY(!sim.status().onGround);
+}
+
+void TestFlightModel::sailplaneHasNoEngine()
+{
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(QStringLiteral("Schweizer 2-32 Sailplane")));
+    QCOMPARE(read<qint32>(sim, EngineSelection), 0);
+    sim.placeOnRunway(0);
+    write<qint32>(sim, ParkingBrake, 0);
+    setThrottles(sim, 1.0);
+    sim.runFor(20);
+    QCOMPARE(sim.status().airspeedKnots, 0.0);
+
+    // Aloft it glides down, whatever the autopilot asks.
+    flyLevel(sim, QStringLiteral("Schweizer 2-32 Sailplane"), 6000, 0, 55);
+    write<qint32>(sim, AutopilotAltitude, autopilotAltitudeToRaw(8000));
+    sim.runFor(60);
+    QVERIFY(sim.status().altitudeFeet < 6000 - 200);
+    QVERIFY(sim.status().airspeedKnots > 50);
 }
 
 void TestFlightModel::parkingBrakeHoldsTheAircraft()
