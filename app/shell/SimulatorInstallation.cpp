@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 // Relative to the installation folder; the space after the separator is part of
@@ -51,6 +53,15 @@ QString existingFile(const QString &folder, const QString &relative)
     return !parts.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+// The whole file, or nothing when there is no such file or it cannot be read.
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 } // namespace
 
 SimulatorInstallation::SimulatorInstallation(const platform::Registry &registry,
@@ -87,28 +98,22 @@ QString SimulatorInstallation::currentaircraft()
     if (!endsInSeparator(m_flags.simfolder))
         m_flags.simfolder += QDir::separator();
 
-    const QString temporary = existingFile(m_flags.simfolder, TemporarySituation);
-    if (!temporary.isEmpty()) {
-        QFile file(temporary);
-        if (file.open(QIODevice::ReadOnly))
-            return m_flags.cachedaircraft = titleIn(file.readAll());
-    }
+    if (const auto temporary = readFile(existingFile(m_flags.simfolder, TemporarySituation)))
+        return m_flags.cachedaircraft = titleIn(*temporary);
     if (!m_flags.cachedaircraft.isEmpty())
         return m_flags.cachedaircraft;
 
-    QFile config(existingFile(m_flags.simfolder, configName()));
+    const auto config = readFile(existingFile(m_flags.simfolder, configName()));
     // Nothing is learnt from a configuration that cannot be read, so the next
     // call tries again.
-    if (!config.open(QIODevice::ReadOnly))
+    if (!config)
         return defaultAircraft();
-    const QString relative = situationIn(config.readAll());
-    const QString situation = relative.isEmpty()
-                                  ? QString()
-                                  : existingFile(m_flags.simfolder, relative + SituationExtension);
-    QFile file(situation);
-    if (situation.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return m_flags.cachedaircraft = defaultAircraft();
-    return m_flags.cachedaircraft = titleIn(file.readAll());
+    const QString relative = situationIn(*config);
+    const auto situation =
+        relative.isEmpty()
+            ? std::nullopt
+            : readFile(existingFile(m_flags.simfolder, relative + SituationExtension));
+    return m_flags.cachedaircraft = situation ? titleIn(*situation) : defaultAircraft();
 }
 
 QString SimulatorInstallation::titleIn(const QByteArray &situation)
