@@ -3,6 +3,8 @@
 
 #include "shell/Controls.h"
 
+#include <QAbstractButton>
+
 #include <cmath>
 
 void DesignLayout::record(QWidget *window)
@@ -11,8 +13,11 @@ void DesignLayout::record(QWidget *window)
     m_controls.clear();
     const auto children = window->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (child->property(DesignedProperty).toBool())
-            m_controls.push_back({child, QRectF(child->geometry()), child->font().pointSizeF()});
+        if (!child->property(DesignedProperty).toBool())
+            continue;
+        const auto *button = qobject_cast<QAbstractButton *>(child);
+        const QSize icon = button && !button->icon().isNull() ? button->iconSize() : QSize();
+        m_controls.push_back({child, QRectF(child->geometry()), child->font().pointSizeF(), icon});
     }
     m_recorded = true;
 }
@@ -31,6 +36,10 @@ void DesignLayout::scale(QWidget *window)
                                     static_cast<int>(std::lround(g.top() * m_vertical)),
                                     static_cast<int>(std::lround(g.width() * m_horizontal)),
                                     static_cast<int>(std::lround(g.height() * m_vertical)));
+        if (!control.iconSize.isEmpty()) {
+            static_cast<QAbstractButton *>(control.widget.data())
+                ->setIconSize(control.iconSize * fontFactor());
+        }
         if (control.fontSize > 0) {
             QFont font = control.widget->font();
             font.setPointSizeF(std::max(1.0, control.fontSize * fontFactor()));

@@ -32,6 +32,7 @@ private:
         QPointer<QWidget> widget;
         QRectF geometry;
         qreal fontSize;
+        QSize iconSize; // of a button with a picture; empty otherwise
     };
 
     QSize m_designSize;

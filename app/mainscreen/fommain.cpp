@@ -3,6 +3,7 @@
 // the course computation.
 #include "fommain.h"
 
+#include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
@@ -129,6 +130,10 @@ void fommain::buildBottomRow(QWidget *picmain)
         connect(tips, &QPushButton::clicked, this, [this, i] { cmdtips_Click(i); });
     }
     m_cmdtips[1]->raise();
+    // The tip switch turns every tooltip of this window off and on.
+    m_tpsmain = new Hintlatch(picmain);
+    m_tpsmain->setObjectName(QStringLiteral("tpsmain"));
+    m_tpsmain->hide();
     placeLabel(picmain, QStringLiteral("Label40"), QStringLiteral("See tips"), 520, top + 90, 640,
                240);
     placeLabel(picmain, QStringLiteral("Label38"), QStringLiteral("Heading"), 1200, top + 90, 640,
@@ -258,7 +263,9 @@ void fommain::cmdtips_Click(int index)
 {
     if (index != 0 && index != 1)
         return;
-    m_cmdtips[index == 0 ? 1 : 0]->raise();
+    const bool see = index == 0;
+    m_cmdtips[see ? 1 : 0]->raise();
+    m_tpsmain->setSeeControlsTips(see);
 }
 
 void fommain::calculate()

@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class Hintlatch;
 class SimbridgeControl;
 class fomlonglatcall;
 
@@ -65,6 +66,7 @@ public:
     QWidget *picpage(int index) const { return m_picpage[static_cast<size_t>(index - 1)]; }
     QPushButton *cmdtips(int index) const { return m_cmdtips[static_cast<size_t>(index)]; }
     QPushButton *cmdfind() const { return m_cmdfind; }
+    Hintlatch *tpsmain() const { return m_tpsmain; }
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
 
@@ -130,6 +132,7 @@ private:
     std::array<QPushButton *, 2> m_cmdpage{};
     std::array<QWidget *, 2> m_picpage{};
     std::array<QPushButton *, 2> m_cmdtips{};
+    Hintlatch *m_tpsmain = nullptr;
     QLabel *m_lblcourse = nullptr;
     QLabel *m_lbldist = nullptr;
     QPushButton *m_cmdfind = nullptr;

@@ -295,11 +295,22 @@ void TestMainScreen::switchesPagesAndTips()
     QTest::mouseClick(screen().cmdpage(1), Qt::LeftButton);
     QCOMPARE(screen().windowTitle(), QStringLiteral("'Navoria' - (Main Screen-Flight Clearance)"));
 
+    const QString courseTip = screen().lblcourse()->toolTip();
+    QVERIFY(!courseTip.isEmpty());
     QVERIFY(stackIndex(screen().cmdtips(1)) > stackIndex(screen().cmdtips(0)));
-    screen().cmdtips_Click(1);
+    QTest::mouseClick(screen().cmdtips(1), Qt::LeftButton);
     QVERIFY(stackIndex(screen().cmdtips(0)) > stackIndex(screen().cmdtips(1)));
-    screen().cmdtips_Click(0);
+    QCOMPARE(screen().lblcourse()->toolTip(), QString());
+    QCOMPARE(to().cboareas->toolTip(), QString());
+
+    // Hiding to the tray and coming back keeps the choice and the tips themselves.
+    screen().hide();
+    screen().show();
+    QCOMPARE(screen().lblcourse()->toolTip(), QString());
+    QTest::mouseClick(screen().cmdtips(0), Qt::LeftButton);
     QVERIFY(stackIndex(screen().cmdtips(1)) > stackIndex(screen().cmdtips(0)));
+    QCOMPARE(screen().lblcourse()->toolTip(), courseTip);
+    QCOMPARE(to().cboareas->toolTip(), QStringLiteral("List of destination areas"));
 }
 
 void TestMainScreen::scalesFromDesignLayout()
