@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The heading strip's window: its controls and their places, the popup menu's
+// wiring, its place on the desktop, and the load that starts the program.
 #include "fomlonglatcall.h"
 
+#include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
+#include "Platform.h"
 #include "shell/Controls.h"
 #include "shell/fomprogress.h"
 #include "shell/Twips.h"
+#include "StripMenu.h"
+#include "StripTray.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -16,26 +23,36 @@
 namespace {
 
 const double StripWidth = 4236;
-const double CompactHeight = 300;
+const double LoadHeight = 276;
+const double RowHeight = 300;
+const double PageLeft = 48;
+const double PageTop = 288;
+const double PageWidth = StripWidth - 2 * PageLeft;
+const double PageHeight = 828;
+const double TopOffScreen = -28;
 const char *const PopupTip = "Move the mouse rapidly over the blue area for the pop-up menu";
 
-// A transparent label over a row of the strip that catches rapid mouse movement;
-// placed first so the row's buttons stay above it and keep their clicks.
-QLabel *placePopupCatcher(QWidget *parent, int index, double width, double height)
+void setRegularFont(QWidget *control)
 {
-    QLabel *catcher =
-        placeLabel(parent, indexedName("lblpop", index), QString(), 0, 0, width, height);
-    catcher->setToolTip(QString::fromLatin1(PopupTip));
-    catcher->setAttribute(Qt::WA_TranslucentBackground);
-    return catcher;
+    QFont regular = control->font();
+    regular.setBold(false);
+    control->setFont(regular);
 }
 
 } // namespace
 
 fomlonglatcall::fomlonglatcall(QWidget *parent)
+    : fomlonglatcall(platform::otherProgramWindows(), parent)
+{}
+
+fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_windows(std::move(windows))
+    , m_simulatorWindow(std::make_unique<SimulatorWindow>(*m_windows, m_flags))
 {
     setObjectName(QStringLiteral("fomlonglatcall"));
+    setWindowTitle(QStringLiteral("Navoria"));
+    setWindowIcon(StripTray::stripIcon());
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
@@ -45,86 +62,188 @@ fomlonglatcall::fomlonglatcall(QWidget *parent)
     font.setPointSizeF(7.2);
     font.setBold(true);
     setFont(font);
-    setFixedSize(twips(StripWidth), twips(CompactHeight));
+    setFixedSize(twips(StripWidth), twips(LoadHeight));
 
     buildTopRow();
     buildDestinationPage(buildDetailPage(0));
     buildRunwayPage(buildDetailPage(1));
     m_picdetail[1]->hide();
+
+    m_menu = new StripMenu(this);
+    m_tray = new StripTray(this);
+    connectMenu();
+    connect(m_tray, &StripTray::mouseMessage, this, &fomlonglatcall::Traydummy_MouseMove);
+    connect(m_cborunways, &QComboBox::activated, this, &fomlonglatcall::cborunways_Click);
+    connect(m_cmddetails, &QPushButton::clicked, this, &fomlonglatcall::showmore);
+    for (QPushButton *next : m_cmdnext)
+        connect(next, &QPushButton::clicked, this, &fomlonglatcall::nextpage);
 }
 
 fomlonglatcall::~fomlonglatcall() = default;
 
+// A transparent label over a row of the strip that catches rapid mouse movement.
+// It lies above the row's labels, so movement over their texts counts too, and
+// below its buttons and lists, which keep their clicks.
+QLabel *fomlonglatcall::placePopupCatcher(QWidget *parent, int index, double width, double height)
+{
+    QLabel *catcher =
+        placeLabel(parent, indexedName("lblpop", index), QString(), 0, 0, width, height);
+    catcher->setToolTip(QString::fromLatin1(PopupTip));
+    catcher->setMouseTracking(true);
+    catcher->setCursor(Qt::PointingHandCursor);
+    catcher->installEventFilter(this);
+    m_lblpop[static_cast<size_t>(index)] = catcher;
+    return catcher;
+}
+
 void fomlonglatcall::buildTopRow()
 {
-    placePopupCatcher(this, 0, StripWidth, CompactHeight);
-    m_cmdmove = placeButton(this, QStringLiteral("cmdmove"), QStringLiteral("X"), QString(), 96, 24,
-                            252, 252);
     placeLabel(this, QStringLiteral("Label1"), QStringLiteral("Heading"), 336, 48, 700, 228);
-    m_lblcourse = placeValueLabel(this, QStringLiteral("lblcourse"), 1056, 12, 660, 276);
+    m_lblcourse = placeValueLabel(this, QStringLiteral("lblcourse"), 1056, 12, 660, 264);
     placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Distance"), 1776, 48, 760, 228);
-    m_lbldist = placeValueLabel(this, QStringLiteral("lbldist"), 2544, 12, 1000, 276);
+    m_lbldist = placeValueLabel(this, QStringLiteral("lbldist"), 2544, 12, 1000, 264);
+    placePopupCatcher(this, 0, StripWidth, RowHeight);
+    m_cmdmove =
+        placeButton(this, QStringLiteral("cmdmove"), QStringLiteral("X"),
+                    QStringLiteral("Press, hold and drag to move window."), 96, 24, 252, 252);
     m_cmddetails = placeButton(this, QStringLiteral("cmddetails"), QStringLiteral("More"),
-                               QStringLiteral("Click to see more details"), 3600, 13, 560, 264);
-    for (QPushButton *button : {m_cmdmove, m_cmddetails}) {
-        QFont regular = button->font();
-        regular.setBold(false);
-        button->setFont(regular);
-    }
+                               QStringLiteral("Click to see more details"), 3600, 13, 560, 250);
+    setRegularFont(m_cmdmove);
+    setRegularFont(m_cmddetails);
+    QPalette cyan = m_cmddetails->palette();
+    cyan.setColor(QPalette::Button, Qt::cyan);
+    cyan.setColor(QPalette::ButtonText, Qt::black);
+    m_cmddetails->setPalette(cyan);
+    m_cmdmove->installEventFilter(this);
 }
 
 QWidget *fomlonglatcall::buildDetailPage(int index)
 {
     QWidget *page =
-        placePanel(this, indexedName("picdetail", index), 48, 288, StripWidth - 96, 828);
-    placePopupCatcher(page, index + 1, StripWidth - 96, 828);
+        placePanel(this, indexedName("picdetail", index), PageLeft, PageTop, PageWidth, PageHeight);
     m_picdetail[static_cast<size_t>(index)] = page;
-    m_cmdnext[static_cast<size_t>(index)] =
-        placeButton(page, indexedName("cmdnext", index), QStringLiteral("Next"),
-                    QStringLiteral("Click to change display"), 3460, 540, 560, 264);
     return page;
 }
 
 void fomlonglatcall::buildDestinationPage(QWidget *page)
 {
-    const auto row = [page](const char *caption, const char *name, double top) {
+    // Names can be long: the first two values run to the page's right edge, the
+    // third stops short of the Next button.
+    const auto row = [page](const char *caption, const char *name, double top, double width) {
         placeLabel(page, QString(), QString::fromLatin1(caption), 48, top, 700, 240);
-        return placeValueLabel(page, QString::fromLatin1(name), 760, top, 2640, 240);
+        return placeValueLabel(page, QString::fromLatin1(name), 760, top, width, 240);
     };
-    m_lblarea = row("Area", "lblarea", 24);
-    m_lblname = row("Name", "lblname", 288);
-    m_lblheight = row("Altitude", "lblheight", 552);
+    m_lblarea = row("Area", "lblarea", 24, PageWidth - 800);
+    m_lblname = row("Name", "lblname", 288, PageWidth - 800);
+    m_lblheight = row("Altitude", "lblheight", 552, 2640);
+    placePopupCatcher(page, 1, PageWidth, PageHeight);
+    m_cmdnext[0] = placeButton(page, indexedName("cmdnext", 0), QStringLiteral("Next"),
+                               QStringLiteral("Click to change display"), 3500, 540, 520, 264);
+    setRegularFont(m_cmdnext[0]);
 }
 
 void fomlonglatcall::buildRunwayPage(QWidget *page)
 {
-    placeLabel(page, QString(), QStringLiteral("Runway number"), 48, 24, 1100, 240);
+    // Two columns of caption and value, wide enough for the longest caption.
+    struct Column
+    {
+        double left, captionWidth, valueWidth;
+    };
+    const Column first{48, 1250, 700};
+    const Column second{2100, 1000, 900};
+    const auto row = [page](const Column &column, const char *caption, const char *name,
+                            double top) {
+        placeLabel(page, QString(), QString::fromLatin1(caption), column.left, top,
+                   column.captionWidth, 240);
+        return placeValueLabel(page, QString::fromLatin1(name),
+                               column.left + column.captionWidth + 20, top, column.valueWidth, 240);
+    };
+    placeLabel(page, QString(), QStringLiteral("Runway number"), first.left, 24, first.captionWidth,
+               240);
+    m_lblrunwayheading = row(first, "Runway heading", "lblrunwayheading", 300);
+    m_lblrunwayils = row(first, "Runway ILS", "lblrunwayils", 564);
+    m_lblrunwaytype = row(second, "Runway type", "lblrunwaytype", 24);
+    m_lblcontroltower = row(second, "Control tower", "lblcontroltower", 300);
+    placePopupCatcher(page, 2, PageWidth, PageHeight);
     m_cborunways =
         placeList(page, QStringLiteral("cborunways"),
                   QStringLiteral("List of runways at this airport that meet the current criteria"),
-                  1160, 0, 720, 288);
-    const auto row = [page](const char *caption, const char *name, double left, double top) {
-        placeLabel(page, QString(), QString::fromLatin1(caption), left, top, 1100, 240);
-        return placeValueLabel(page, QString::fromLatin1(name), left + 1112, top, 720, 240);
-    };
-    m_lblrunwayheading = row("Runway heading", "lblrunwayheading", 48, 300);
-    m_lblrunwayils = row("Runway ILS", "lblrunwayils", 48, 564);
-    m_lblrunwaytype = row("Runway type", "lblrunwaytype", 1980, 24);
-    m_lblcontroltower = row("Control tower", "lblcontroltower", 1980, 300);
+                  first.left + first.captionWidth + 20, 0, first.valueWidth, 288);
+    setRegularFont(m_cborunways);
+    m_cmdnext[1] = placeButton(page, indexedName("cmdnext", 1), QStringLiteral("Next"),
+                               QStringLiteral("Click to change display"), 3500, 540, 520, 264);
+    setRegularFont(m_cmdnext[1]);
 }
 
+void fomlonglatcall::connectMenu()
+{
+    const StripMenu &m = *m_menu;
+    connect(m.mpopupdateposition, &QAction::triggered, this, &fomlonglatcall::updateposition);
+    connect(m.mpoprecalc, &QAction::triggered, this, &fomlonglatcall::recalcheading);
+    // A checkable item flips its own check mark before it reports the click; the
+    // commands keep their record in that mark, so the flip is undone first.
+    const auto runToggle = [this](QAction *item, void (fomlonglatcall::*command)()) {
+        connect(item, &QAction::triggered, this, [this, item, command](bool checked) {
+            item->setChecked(!checked);
+            (this->*command)();
+        });
+    };
+    runToggle(m.mpoponscreen, &fomlonglatcall::toggleonscreen);
+    runToggle(m.mpoppause, &fomlonglatcall::togglepause);
+    connect(m.mpopshowmain, &QAction::triggered, this, &fomlonglatcall::showcurrent);
+    connect(m.mpopexit, &QAction::triggered, this, &fomlonglatcall::flightsim);
+}
+
+// The strip's list follows the main screen's destination runways entry for entry,
+// so a choice here is the same choice there.
+void fomlonglatcall::cborunways_Click(int index)
+{
+    if (m_fommain)
+        m_fommain->selectEntry(m_fommain->panel(Destination).cborunways, index);
+}
+
+double fomlonglatcall::heightTwips() const
+{
+    return height() * TwipsPerPixel;
+}
+
+double fomlonglatcall::topTwips() const
+{
+    return y() * TwipsPerPixel;
+}
+
+double fomlonglatcall::screenHeightTwips() const
+{
+    const QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->geometry().height() * TwipsPerPixel : 0;
+}
+
+void fomlonglatcall::setHeightTwips(double height)
+{
+    setFixedHeight(twips(height));
+}
+
+void fomlonglatcall::setTopTwips(double top)
+{
+    move(x(), twips(top));
+}
+
+// Towards the right of the screen, its upper edge just off it.
 void fomlonglatcall::placeAtTopOfScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const int stripWidth = width();
-    move(screen->geometry().width() - stripWidth - stripWidth / 4, twips(-28));
+    move(screen->geometry().width() - stripWidth - stripWidth / 4, twips(TopOffScreen));
 }
 
-bool fomlonglatcall::load(const QString &programFolder, QString *error)
+bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget *titleScreen)
 {
     filllongitudefeet(m_longitudefeet);
+    m_lastx = 0;
+    m_lasty = 0;
+    m_canmove = true;
     m_flags.programfolder =
         programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
     QDir::setCurrent(m_flags.programfolder);
@@ -156,7 +275,23 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error)
             return false;
         }
     }
+    if (titleScreen)
+        titleScreen->repaint();
+    m_tray->addtrayicon(windowIcon(), StripTray::traytip());
+    // Without a tray icon the strip's popup menu is the way back to a hidden
+    // screen, so the strip shows from the start.
+    if (!m_tray->shown())
+        toggleonscreen();
+    if (titleScreen) {
+        titleScreen->hide();
+        titleScreen->deleteLater();
+    }
     QCoreApplication::processEvents();
     m_fommain->show();
     return true;
+}
+
+void fomlonglatcall::removetrayicon()
+{
+    m_tray->removetrayicon();
 }

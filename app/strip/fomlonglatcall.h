@@ -2,11 +2,12 @@
 #pragma once
 // The heading strip: a thin always-on-top window that shows the heading and
 // distance to fly and the destination's details, and the program's hub that
-// loads the main screen at start.
+// loads the main screen at start and owns the tray icon and the popup menu.
 
 #include "nav/LongitudeFeet.h"
 #include "shell/ProgramFlags.h"
 #include "store/LocationStore.h"
+#include "StripHooks.h"
 
 #include <QWidget>
 
@@ -16,24 +17,43 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class SimulatorWindow;
+class SimbridgeControl;
+class StripMenu;
+class StripTray;
 class fommain;
+
+namespace platform {
+class DesktopWindows;
+}
 
 class fomlonglatcall : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The strip looks for other programs' windows (the simulator's) on the
+    // system's desktop, or on windows when given.
     explicit fomlonglatcall(QWidget *parent = nullptr);
+    explicit fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows,
+                            QWidget *parent = nullptr);
     ~fomlonglatcall() override;
 
     // Fills the longitude table, opens the store in programFolder, loads the main
-    // screen, builds the location cache and shows the main screen. Returns false
-    // with a sentence naming the store and the reason when the store cannot be used.
-    bool load(const QString &programFolder, QString *error);
+    // screen, builds the location cache, adds the tray icon and shows the main
+    // screen; the strip itself stays hidden unless the desktop has no tray. A title screen given
+    // here is repainted once the main screen is ready, then hidden and deleted later (so it must be
+    // on the heap and may be the caller). Returns false with a sentence naming the store and the
+    // reason when the store cannot be used; the title screen is then left alone.
+    bool load(const QString &programFolder, QString *error, QWidget *titleScreen = nullptr);
 
     ProgramFlags &flags() { return m_flags; }
     fommain *mainScreen() const { return m_fommain.get(); }
+    SimulatorWindow &simulatorWindow() const { return *m_simulatorWindow; }
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
+    StripMenu &menu() const { return *m_menu; }
+    StripTray &tray() const { return *m_tray; }
+    void setHooks(StripHooks hooks) { m_hooks = std::move(hooks); }
 
     QLabel *lblcourse() const { return m_lblcourse; }
     QLabel *lbldist() const { return m_lbldist; }
@@ -45,18 +65,84 @@ public:
     QLabel *lblrunwaytype() const { return m_lblrunwaytype; }
     QLabel *lblcontroltower() const { return m_lblcontroltower; }
     QComboBox *cborunways() const { return m_cborunways; }
+    QPushButton *cmdmove() const { return m_cmdmove; }
+    QPushButton *cmddetails() const { return m_cmddetails; }
+    QWidget *picdetail(int index) const { return m_picdetail.at(static_cast<size_t>(index)); }
+    QPushButton *cmdnext(int index) const { return m_cmdnext.at(static_cast<size_t>(index)); }
+    QLabel *lblpop(int index) const { return m_lblpop.at(static_cast<size_t>(index)); }
+
+    // The strip's commands, run by the popup menu and the hot keys. Those gated by
+    // their menu item do nothing while the item is disabled.
+    void showmore();
+    void nextpage();
+    void updateposition();
+    void recalcheading();
+    void toggleonscreen();
+    void togglepause();
+    void showcurrent();
+
+    // A mouse message of the tray icon: a left press brings back the current
+    // screen, a right press opens the popup menu; others are ignored.
+    void Traydummy_MouseMove(int message);
+    // Rapid movement over an overlay (x, y in twips within it) opens the popup menu.
+    void lblpop_MouseMove(int index, double x, double y);
+    // Dragging the strip by cmdmove (x, y in twips within the button).
+    void cmdmove_MouseDown();
+    void cmdmove_MouseMove(double x, double y);
+    void cmdmove_MouseUp();
+
+    // The strip's state, for the hot keys and tests.
+    bool canmove() const { return m_canmove; }
+    bool dragging() const { return m_dragging; }
+    double lastx() const { return m_lastx; }
+    double lasty() const { return m_lasty; }
+    float lasttime() const { return m_lasttime; }
+
+    // Removes the tray icon; the program's exit calls it.
+    void removetrayicon();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTopRow();
     QWidget *buildDetailPage(int index);
     void buildDestinationPage(QWidget *page);
     void buildRunwayPage(QWidget *page);
+    QLabel *placePopupCatcher(QWidget *parent, int index, double width, double height);
+    void connectMenu();
+    void cborunways_Click(int index);
+
     void placeAtTopOfScreen();
+    void setHeightTwips(double height);
+    void setTopTwips(double top);
+    double heightTwips() const;
+    double topTwips() const;
+    double screenHeightTwips() const;
+
+    void flightsim();
+    SimbridgeControl *link() const;
+    void showDepartureEnRoute();
+    QWidget *showCurrentScreen();
+    void openPopup();
 
     ProgramFlags m_flags;
+    StripHooks m_hooks = StripHooks::system();
+    std::unique_ptr<platform::DesktopWindows> m_windows;
+    std::unique_ptr<SimulatorWindow> m_simulatorWindow;
     LongitudeFeetTable m_longitudefeet{};
     LocationStore m_datlocations;
     std::unique_ptr<fommain> m_fommain;
+    StripMenu *m_menu = nullptr;
+    StripTray *m_tray = nullptr;
+
+    bool m_canmove = true;
+    bool m_dragging = false;
+    double m_grableft = 0;
+    double m_grabtop = 0;
+    double m_lastx = 0;
+    double m_lasty = 0;
+    float m_lasttime = 0;
 
     QPushButton *m_cmdmove = nullptr;
     QPushButton *m_cmddetails = nullptr;
@@ -64,6 +150,7 @@ private:
     QLabel *m_lbldist = nullptr;
     std::array<QWidget *, 2> m_picdetail{};
     std::array<QPushButton *, 2> m_cmdnext{};
+    std::array<QLabel *, 3> m_lblpop{};
     QLabel *m_lblarea = nullptr;
     QLabel *m_lblname = nullptr;
     QLabel *m_lblheight = nullptr;

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The heading strip's commands, shared by its popup menu and the hot keys, and
+// the tray icon's clicks.
+#include "automation/SimulatorWindow.h"
+#include "fomlonglatcall.h"
+#include "mainscreen/fommain.h"
+#include "SimbridgeControl.h"
+#include "StripMenu.h"
+#include "StripTray.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QPushButton>
+
+namespace {
+
+const double CompactHeight = 300;
+const double ExtendedHeight = 1140;
+// Any height from here up counts as extended; the height at load counts as compact.
+const double ExtendedFrom = 350;
+const double BottomMargin = 50;
+
+void bringToFront(QWidget *screen)
+{
+    if (screen->isMinimized())
+        screen->showNormal();
+    else
+        screen->show();
+    screen->raise();
+    screen->activateWindow();
+}
+
+} // namespace
+
+void fomlonglatcall::flightsim()
+{
+    m_simulatorWindow->flightsim();
+}
+
+SimbridgeControl *fomlonglatcall::link() const
+{
+    return m_fommain ? m_fommain->simbridge() : nullptr;
+}
+
+void fomlonglatcall::showDepartureEnRoute()
+{
+    m_fommain->panel(Departure).header->setText(QStringLiteral("DEPARTURE - (EN ROUTE)"));
+}
+
+// The maintenance screen is not part of this version, so the main screen is the
+// one screen there is to bring back.
+QWidget *fomlonglatcall::showCurrentScreen()
+{
+    if (!m_fommain)
+        return nullptr;
+    bringToFront(m_fommain.get());
+    return m_fommain.get();
+}
+
+void fomlonglatcall::openPopup()
+{
+    m_menu->popup(QCursor::pos());
+}
+
+void fomlonglatcall::showmore()
+{
+    if (heightTwips() >= ExtendedFrom) {
+        setHeightTwips(CompactHeight);
+        m_canmove = true;
+        m_cmdmove->setToolTip(QStringLiteral("Press, hold and drag to move window."));
+        m_cmddetails->setText(QStringLiteral("More"));
+    } else {
+        setHeightTwips(ExtendedHeight);
+        m_canmove = false;
+        m_cmdmove->setToolTip(QStringLiteral("can't move window whilst extended."));
+        m_cmddetails->setText(QStringLiteral("Less"));
+        const double screenHeight = screenHeightTwips();
+        if (topTwips() + ExtendedHeight > screenHeight)
+            setTopTwips(screenHeight - ExtendedHeight - BottomMargin);
+    }
+    m_hooks.delay();
+}
+
+void fomlonglatcall::nextpage()
+{
+    const bool firstShown = !m_picdetail[0]->isHidden();
+    m_picdetail[0]->setHidden(firstShown);
+    m_picdetail[1]->setHidden(!firstShown);
+    m_hooks.delay();
+}
+
+void fomlonglatcall::updateposition()
+{
+    if (!m_menu->mpopupdateposition->isEnabled() || !m_fommain)
+        return;
+    flightsim();
+    if (!m_flags.simavailable)
+        return;
+    m_fommain->getcurlocation();
+    showDepartureEnRoute();
+}
+
+void fomlonglatcall::recalcheading()
+{
+    if (!m_menu->mpoprecalc->isEnabled() || !m_fommain)
+        return;
+    flightsim();
+    m_fommain->getcurlocation();
+    m_fommain->calculate();
+    showDepartureEnRoute();
+    m_flags.updatetick = 0;
+}
+
+void fomlonglatcall::toggleonscreen()
+{
+    QAction *item = m_menu->mpoponscreen;
+    if (item->isChecked()) {
+        item->setChecked(false);
+        hide();
+    } else {
+        item->setChecked(true);
+        show();
+        raise();
+        flightsim();
+    }
+    m_hooks.delay();
+}
+
+void fomlonglatcall::togglepause()
+{
+    QAction *item = m_menu->mpoppause;
+    if (item->isChecked()) {
+        m_hooks.beep();
+        m_cmdmove->setText(QStringLiteral("X"));
+        item->setChecked(false);
+        m_flags.updatesuspended = false;
+    } else {
+        if (SimbridgeControl *control = link())
+            control->setFS98PlaneTrim(0);
+        item->setChecked(true);
+        m_flags.updatesuspended = true;
+        m_hooks.beep();
+        m_cmdmove->setText(QStringLiteral("P"));
+        m_cmdmove->repaint();
+        // The pause parts the two beeps, so they are heard as two.
+        m_hooks.delay();
+        m_hooks.beep();
+    }
+    flightsim();
+}
+
+void fomlonglatcall::showcurrent()
+{
+    if (SimbridgeControl *control = link())
+        control->setFS98Pause(true);
+    m_flags.updatesuspended = true;
+    if (QWidget *shown = showCurrentScreen())
+        m_flags.simwindow = m_windows->findWindow(std::nullopt, shown->windowTitle());
+}
+
+void fomlonglatcall::Traydummy_MouseMove(int message)
+{
+    switch (message) {
+    case traymessage::LeftButtonDown:
+        m_flags.updatesuspended = true;
+        if (SimbridgeControl *control = link())
+            control->setFS98Pause(true);
+        showCurrentScreen();
+        break;
+    case traymessage::RightButtonDown:
+        openPopup();
+        break;
+    default:
+        break;
+    }
+}
