@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The main screen's shell buttons: hide to the tray, help and exit. The
+// maintenance button stays disabled until there is a maintenance screen.
+
+#include "shell/ProgramFlags.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+class SimbridgeControl;
+class fomlonglatcall;
+
+// A control's tag, the text it keeps for later use: the DEPARTURE button keeps
+// the crash setting saved by a runway placement, "Empty" when none is saved.
+inline constexpr char TagProperty[] = "tag";
+inline QString emptyTag()
+{
+    return QStringLiteral("Empty");
+}
+
+// What the commands act on, so that tests can give plain widgets and stand-ins.
+struct ShellTargets
+{
+    ProgramFlags *flags = nullptr;
+    QWidget *mainScreen = nullptr;
+    SimbridgeControl *link = nullptr;     // the main screen's link
+    QPushButton *departure = nullptr;     // sspflyfrom, whose tag holds a crash setting
+    std::function<bool()> flightsim;      // refreshes simavailable
+    std::function<bool()> pauseChecked;   // the strip's "Toggle pause automatic updating"
+    std::function<void()> removetrayicon; // the strip's
+};
+
+struct ShellServices
+{
+    // Opens a document in the desktop's viewer; false when it could not.
+    std::function<bool(const QUrl &)> openUrl;
+    // Waits about ms milliseconds while queued events run.
+    std::function<void(int ms)> wait;
+    // Ends the program.
+    std::function<void()> quit;
+
+    // The desktop's viewer, an event-loop wait and the application's quit.
+    static ShellServices system();
+};
+
+class ShellCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The manual, beside the program.
+    static QString helpFile() { return QStringLiteral("help/index.html"); }
+    static constexpr int CrashSettingWaitMs = 5000;
+
+    ShellCommands(ShellTargets targets, ShellServices services, QObject *parent = nullptr);
+
+    // Connects the main screen's cmdhide, cmdhelp and cmdexit of a loaded strip to
+    // commands owned by the main screen, and leaves cmdmaintain disabled.
+    static ShellCommands *attach(fomlonglatcall &strip, ShellServices services);
+
+public Q_SLOTS:
+    void cmdhide_Click();
+    void cmdhelp_Click();
+    void cmdexit_Click();
+
+private:
+    void restoreCrashSetting();
+
+    ShellTargets m_targets;
+    ShellServices m_services;
+};

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StartupChecks.h"
+
+#include "automation/SimulatorWindow.h"
+#include "Platform.h"
+#include "shell/MessageBox.h"
+#include "shell/SimulatorInstallation.h"
+#include "SimbridgeControl.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+// Modules older than this predate the link's current protocol.
+QDateTime firstCurrentModuleDate()
+{
+    return QDateTime(QDate(1997, 10, 2), QTime(0, 0));
+}
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Two parts of a message, set apart as the startup's messages are.
+QString joined(const char *first, const char *second)
+{
+    return QString::fromLatin1(first) + QStringLiteral("\r\r") + QString::fromLatin1(second);
+}
+
+} // namespace
+
+QString installedModulePath(const QString &simfolder)
+{
+    return simfolder + QStringLiteral("Modules/FS6IPC.dll");
+}
+
+QString shippedModulePath(const QString &programfolder)
+{
+    return programfolder + QStringLiteral("Coms Dll/FS6IPC.dll");
+}
+
+ModuleState moduleState(const QString &path)
+{
+    const QFileInfo module(path);
+    if (!module.isFile() || !module.isReadable() || module.size() == 0)
+        return ModuleState::Absent;
+    return module.lastModified() < firstCurrentModuleDate() ? ModuleState::Outdated
+                                                            : ModuleState::Current;
+}
+
+bool installModule(const QString &installed, const QString &shipped)
+{
+    // The simulator's own folder must exist; only its Modules folder is made here.
+    const QDir modules = QFileInfo(installed).dir();
+    QDir simulator = modules;
+    if (!modules.exists() && !(simulator.cdUp() && simulator.mkdir(modules.dirName())))
+        return false;
+    if (!QFileInfo(shipped).isFile())
+        return false;
+    if (QFileInfo::exists(installed) && !QFile::remove(installed))
+        return false;
+    return QFile::copy(shipped, installed);
+}
+
+StartupServices StartupServices::system()
+{
+    static const std::unique_ptr<platform::Registry> registry = platform::systemRegistry();
+    static const std::unique_ptr<platform::DesktopWindows> windows =
+        platform::otherProgramWindows();
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+
+    StartupServices services;
+    services.registry = registry.get();
+    services.windows = windows.get();
+    services.startProgram = [](const QString &program, const QString &folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
+    services.clockMs = [] { return clock.elapsed(); };
+    services.wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    services.letEventsRun = [] { QCoreApplication::processEvents(); };
+    return services;
+}
+
+QString StartupChecks::fatalText()
+{
+    return joined("For this error to have occurred means that something serious is amiss with "
+                  "Microsoft Flight Simulator 98.",
+                  "You may need to re-install Microsoft Flight Simulator 98 again before running "
+                  "'Navoria''.  Thank you..");
+}
+
+QString StartupChecks::setUpText()
+{
+    return joined(
+        "Welcome and thank you for choosing 'Navoria' as your navigational Add-on for Microsoft "
+        "Flight Simulator 98.",
+        "'Navoria' needs to set up communications with Microsoft Flight Simulator 98.  This will "
+        "only take a moment and will only need to be done again if Microsoft Flight Simulator 98 "
+        "is re-installed  Please press the (Ok) button, shut down Microsoft Flight Simulator 98 "
+        "and then finally load 'Navoria' up again.  Thank you.");
+}
+
+StartupChecks::StartupChecks(StartupServices services, ProgramFlags &flags, SimbridgeControl &link,
+                             QWidget *owner)
+    : m_services(std::move(services))
+    , m_flags(flags)
+    , m_link(link)
+    , m_owner(owner)
+{}
+
+StartupOutcome StartupChecks::run()
+{
+    SimulatorInstallation installation(*m_services.registry, m_flags);
+    m_flags.simfolder = withSeparator(installation.simulatorfolder());
+    // Without an installation there is no Modules folder to write to: a lone
+    // separator would put the module at the top of the file system.
+    if (m_flags.simfolder == QStringLiteral("/"))
+        return fatal();
+    return simulatorRunning() ? checkRunningSimulator() : startSimulator();
+}
+
+bool StartupChecks::simulatorRunning()
+{
+    SimulatorWindow window(*m_services.windows, m_flags);
+    return window.flightsim();
+}
+
+StartupOutcome StartupChecks::startSimulator()
+{
+    const QString installed = installedModulePath(m_flags.simfolder);
+    if (moduleState(installed) != ModuleState::Current && !refreshModule())
+        return fatal();
+    const QString program = m_flags.simfolder + SimulatorInstallation::programName();
+    if (!m_services.startProgram(program, m_flags.simfolder))
+        return fatal();
+    if (waitingStarted)
+        waitingStarted();
+    if (!waitForLink())
+        return m_stopRequested ? StartupOutcome::EndStopped : fatal();
+    m_link.FS98Disconnect();
+    m_services.wait(m_services.settleMs);
+    return StartupOutcome::Continue;
+}
+
+bool StartupChecks::waitForLink()
+{
+    const qint64 start = m_services.clockMs();
+    while (!m_stopRequested && m_services.clockMs() - start < m_services.connectLimitMs) {
+        if (linkAnswers())
+            return true;
+        m_link.FS98Disconnect();
+        m_services.wait(m_services.retryPauseMs);
+    }
+    return false;
+}
+
+bool StartupChecks::linkAnswers()
+{
+    m_link.FS98Connect();
+    m_services.letEventsRun();
+    return m_link.FS98Talking();
+}
+
+StartupOutcome StartupChecks::checkRunningSimulator()
+{
+    if (linkAnswers()) {
+        m_link.FS98Disconnect();
+        return StartupOutcome::Continue;
+    }
+    const ModuleState state = moduleState(installedModulePath(m_flags.simfolder));
+    if (state == ModuleState::Current)
+        return StartupOutcome::EndSilently;
+    if (!refreshModule())
+        return fatal();
+    messagebox(m_owner, setUpText(), boxstyle::Critical | boxstyle::OkOnly, setUpCaption());
+    // The simulator may have held the file while the message was up.
+    refreshModule();
+    return StartupOutcome::EndAfterSetUp;
+}
+
+bool StartupChecks::refreshModule()
+{
+    return installModule(installedModulePath(m_flags.simfolder),
+                         shippedModulePath(m_flags.programfolder));
+}
+
+StartupOutcome StartupChecks::fatal()
+{
+    messagebox(m_owner, fatalText(), boxstyle::Critical | boxstyle::OkOnly, fatalCaption());
+    return StartupOutcome::EndAfterFatal;
+}

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The title screen: the checks run at its load, the animation (or the title
+// picture when there is none) and the hand-over, which a click brings forward.
+
+#include "shell/fomtitle.h"
+#include "shell/MessageBox.h"
+#include "SimbridgeControl.h"
+#include "StartupFixture.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+class TestFomtitle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        setMessageAnswerer([this](const ShownMessage &message) {
+            m_shown << message;
+            return boxanswer::Ok;
+        });
+    }
+    void cleanup()
+    {
+        setMessageAnswerer(nullptr);
+        m_shown.clear();
+    }
+
+    // Without an animation to play, the title picture stands and the hand-over
+    // still follows, once.
+    void handsOverWithoutAnimation()
+    {
+        StartupFixture world;
+        world.simulatorRunning();
+        world.linkAnswers();
+        ProgramFlags flags;
+        auto *title = new fomtitle(flags);
+        int handOvers = 0;
+        title->handOver = [&handOvers] { ++handOvers; };
+        QCOMPARE(title->load(world.programfolder, world.services()), StartupOutcome::Continue);
+        QCOMPARE(flags.programfolder, world.programfolder);
+        QCOMPARE(flags.simfolder, world.simfolder);
+        QVERIFY(flags.simwindow != 0);
+        QVERIFY(title->Timer1().isActive());
+        QVERIFY(!title->frmdetails()->isVisibleTo(title));
+        title->show();
+
+        QTRY_COMPARE_WITH_TIMEOUT(handOvers, 1, 5000);
+        QVERIFY(title->frmdetails()->isVisibleTo(title));
+        QVERIFY(!title->pictitle()->isVisibleTo(title));
+        const QLabel *loading = title->findChild<QLabel *>(QStringLiteral("lblloading"));
+        QCOMPARE(loading->text(), QStringLiteral("Loading Navoria - Please wait.."));
+        QVERIFY(!title->Timer1().isActive());
+        QVERIFY(!title->Timer2().isActive());
+        QVERIFY(m_shown.isEmpty());
+        delete title;
+    }
+
+    void clickSkipsToTheHandOver()
+    {
+        StartupFixture world;
+        world.simulatorRunning();
+        world.linkAnswers();
+        ProgramFlags flags;
+        auto *title = new fomtitle(flags);
+        int handOvers = 0;
+        title->handOver = [&handOvers] { ++handOvers; };
+        QCOMPARE(title->load(world.programfolder, world.services()), StartupOutcome::Continue);
+        title->show();
+        QTest::mouseClick(title->pictitle(), Qt::LeftButton);
+        QVERIFY(title->frmdetails()->isVisibleTo(title));
+        QVERIFY(!title->Timer1().isActive());
+        QVERIFY(title->Timer2().isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(handOvers, 1, 5000);
+        // A second click after the hand-over started changes nothing.
+        QTest::mouseClick(title->frmdetails(), Qt::LeftButton);
+        QVERIFY(!title->Timer2().isActive());
+        QCOMPARE(handOvers, 1);
+        delete title;
+    }
+
+    // While a started simulator is awaited the title screen is up, and a click
+    // on it gives up the wait.
+    void clickStopsTheWaitForTheSimulator()
+    {
+        StartupFixture world;
+        ProgramFlags flags;
+        QPointer<fomtitle> title = new fomtitle(flags);
+        StartupServices services = world.services();
+        services.letEventsRun = [&title] {
+            if (title->isVisible())
+                QTest::mouseClick(title->pictitle(), Qt::LeftButton);
+        };
+        QCOMPARE(title->load(world.programfolder, std::move(services)), StartupOutcome::EndStopped);
+        QCOMPARE(world.started.size(), 1);
+        QVERIFY(!title->Timer1().isActive());
+        QVERIFY(m_shown.isEmpty());
+        delete title;
+    }
+
+    void fatalEndShowsNothingMore()
+    {
+        StartupFixture world;
+        QVERIFY(QFile::remove(shippedModulePath(world.programfolder)));
+        ProgramFlags flags;
+        auto *title = new fomtitle(flags);
+        QCOMPARE(title->load(world.programfolder, world.services()), StartupOutcome::EndAfterFatal);
+        QVERIFY(!title->Timer1().isActive());
+        QVERIFY(!title->isVisible());
+        QCOMPARE(m_shown.size(), 1);
+        delete title;
+    }
+
+private:
+    QList<ShownMessage> m_shown;
+};
+
+QTEST_MAIN(TestFomtitle)
+#include "test_fomtitle.moc"
