@@ -6,11 +6,11 @@
 
 #include "MapLayout.h"
 #include "SimWindowsClient.h"
+#include "StandInSimulator.h"
 #include "vanelink.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,33 +31,20 @@ class TestSimulatorEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        // Private sockets, so a simulator the user runs is left alone.
-        qputenv("NAVORIA_SIM_LINK",
-                QByteArray("endtoend-") + QByteArray::number(QCoreApplication::applicationPid()));
-    }
+    void initTestCase() { QVERIFY(m_simulator.isValid()); }
 
     void cleanup()
     {
         stopit();
-        if (m_simulator.state() != QProcess::NotRunning) {
-            // Asked to end, it removes its sockets; killed, it would leave them.
-            m_simulator.terminate();
-            if (!m_simulator.waitForFinished(10000)) {
-                m_simulator.kill();
-                m_simulator.waitForFinished(10000);
-            }
-        }
+        m_simulator.stop();
     }
 
     void withTheModuleTheLinkWorksAndTheAutopilotTurns()
     {
-        const QString folder = install(QStringLiteral("with"));
-        QVERIFY(QFile::copy(QStringLiteral(MODULE_FILE),
-                            folder + QStringLiteral("/Modules/FS6IPC.dll")));
-        start(folder);
+        const QString folder =
+            m_simulator.install(QStringLiteral("with"), QStringLiteral(MODULE_FILE));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/Modules/FS6IPC.dll")));
+        QVERIFY(m_simulator.start(folder));
 
         QTRY_COMPARE_WITH_TIMEOUT(fsworking(), qint16(2), 20000);
         QCOMPARE(startit(), qint16(0));
@@ -85,10 +72,10 @@ private slots:
 
     void withoutTheModuleTheLinkNeverWorks()
     {
-        const QString folder = install(QStringLiteral("without"));
-        start(folder);
+        const QString folder = m_simulator.install(QStringLiteral("without"));
+        QVERIFY(m_simulator.start(folder));
         // Once its windows answer, the simulator has loaded its (no) modules.
-        platform::SimWindowsClient windows(m_windowsEndpoint);
+        platform::SimWindowsClient windows(m_simulator.windowsEndpoint());
         QTRY_VERIFY_WITH_TIMEOUT(
             windows.findWindow(std::nullopt, QStringLiteral("Microsoft Flight Simulator 98")),
             20000);
@@ -108,42 +95,7 @@ private:
         return signedTurn(startHeading, MapLayout::decodeHeading(raw));
     }
 
-    QString install(const QString &name)
-    {
-        const QString folder = m_dir.filePath(name);
-        QProcess installer;
-        installer.setProcessEnvironment(environment());
-        installer.start(QStringLiteral(SIM_PROGRAM), {QStringLiteral("--install"), folder});
-        if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
-            qWarning() << "install failed:" << installer.readAllStandardError();
-        return folder;
-    }
-
-    void start(const QString &folder)
-    {
-        m_windowsEndpoint = folder + QStringLiteral("/windows.socket");
-        m_simulator.setProcessEnvironment(environment());
-        m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"),
-                          {QStringLiteral("--folder"), folder, QStringLiteral("--in-flight"),
-                           QStringLiteral("3000"), QStringLiteral("--time-acceleration"),
-                           QStringLiteral("8"), QStringLiteral("--windows-endpoint"),
-                           m_windowsEndpoint});
-        QVERIFY(m_simulator.waitForStarted(10000));
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("NAVORIA_REGISTRY"),
-                           m_dir.filePath(QStringLiteral("registry.ini")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return environment;
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_simulator;
-    QString m_windowsEndpoint;
+    StandInSimulator m_simulator;
 };
 
 QTEST_GUILESS_MAIN(TestSimulatorEndToEnd)

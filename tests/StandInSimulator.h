@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The simulator stand-in for end-to-end tests: installed into a temporary
+// folder with its own registry file, started headless in flight with private
+// sockets, and ended cleanly (asked to end, it removes its sockets).
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QtDebug>
+#include <QTemporaryDir>
+
+class StandInSimulator
+{
+public:
+    // The link socket's name is private to this test process, so a simulator the
+    // user runs is left alone; vanelink reads the same variable.
+    StandInSimulator()
+    {
+        qputenv("NAVORIA_SIM_LINK",
+                QByteArray("endtoend-") + QByteArray::number(QCoreApplication::applicationPid()));
+        qputenv("NAVORIA_REGISTRY", m_dir.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+    }
+
+    ~StandInSimulator() { stop(); }
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString windowsEndpoint() const { return m_windowsEndpoint; }
+
+    // Lays out an installation folder; with module, FS6IPC.dll goes into Modules/.
+    QString install(const QString &name, const QString &module = {})
+    {
+        const QString folder = m_dir.filePath(name);
+        QProcess installer;
+        installer.setProcessEnvironment(environment());
+        installer.start(QStringLiteral(SIM_PROGRAM), {QStringLiteral("--install"), folder});
+        if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
+            qWarning() << "install failed:" << installer.readAllStandardError();
+        if (!module.isEmpty() &&
+            !QFile::copy(module, folder + QStringLiteral("/Modules/FS6IPC.dll")))
+            qWarning() << "the module could not be copied into" << folder;
+        return folder;
+    }
+
+    // Starts the installed simulator in flight at the given altitude.
+    bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8)
+    {
+        m_windowsEndpoint = folder + QStringLiteral("/windows.socket");
+        m_simulator.setProcessEnvironment(environment());
+        m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"),
+                          {QStringLiteral("--folder"), folder, QStringLiteral("--in-flight"),
+                           QString::number(altitudeFeet), QStringLiteral("--time-acceleration"),
+                           QString::number(timeAcceleration), QStringLiteral("--windows-endpoint"),
+                           m_windowsEndpoint});
+        return m_simulator.waitForStarted(10000);
+    }
+
+    void stop()
+    {
+        if (m_simulator.state() == QProcess::NotRunning)
+            return;
+        m_simulator.terminate();
+        if (!m_simulator.waitForFinished(10000)) {
+            m_simulator.kill();
+            m_simulator.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_simulator;
+    QString m_windowsEndpoint;
+};
