@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds and starts Navoria.
+# Installs what is missing, builds and starts Navoria. The first time (and after
+# a rebuild of the stand-in) it installs the simulator stand-in into a folder of
+# the user's, which writes the registry entry through which Navoria finds it;
+# Navoria then installs its module there, starts the simulator and connects.
+# NAVORIA_SIMULATOR names another folder for the stand-in.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -11,4 +15,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "    xvfb-run -a -s '-screen 0 1280x1024x24' $0"
     exit 1
 fi
-exec "$top/build/bin/navoria"
+
+bin="$top/build/bin"
+simulator=${NAVORIA_SIMULATOR:-${XDG_DATA_HOME:-$HOME/.local/share}/navoria/simulator}
+registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
+# The registry file names the folder once the install has written its entry.
+if [ ! -x "$simulator/fltsim98.exe" ] || [ "$bin/fltsim98.exe" -nt "$simulator/fltsim98.exe" ] ||
+    ! grep -qF "$simulator" "$registry" 2>/dev/null; then
+    "$bin/fltsim98.exe" --install "$simulator"
+fi
+exec "$bin/navoria"

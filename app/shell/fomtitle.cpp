@@ -19,7 +19,7 @@ namespace {
 
 const QColor Background(0x80, 0x40, 0x40);
 const double PictureLeft = 120;
-const double PictureTop = 120;
+const double PictureTop = 240;
 const double PictureWidth = 5208;
 const double PictureHeight = 3000;
 const char *const SkipHint = "Click on the animation to skip it";
@@ -187,6 +187,8 @@ void fomtitle::Timer1_Timer()
     m_timer1.stop();
     if (m_done)
         return;
+    // The simulator's window, started meanwhile, may have come up over this one.
+    raise();
     activateWindow();
     if (!m_mmctitle) {
         mmctitle_Done();

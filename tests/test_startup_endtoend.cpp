@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Navoria's start-up end to end, as the run command starts it for a new user:
+// the stand-in simulator installed but not running, Navoria copies the module
+// into its Modules folder, starts it, connects, shows the title and hands over
+// to the heading strip, which shows the main screen and the tray icon. With
+// NAVORIA_SCREENSHOTS naming a folder, pictures of the title screen, the main
+// screen and the strip over the simulator's window are saved there.
+
+#include "automation/SimulatorWindow.h"
+#include "mainscreen/fommain.h"
+#include "moddllcomms.h"
+#include "shell/fomtitle.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellCommands.h"
+#include "SimbridgeControl.h"
+#include "StandInWorld.h"
+#include "strip/fomlonglatcall.h"
+#include "strip/StripTray.h"
+#include "VanelinkLibrary.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The screen as the X server shows it, cut to a rectangle (all of it when null).
+void photograph(const QString &name, const QRect &area = {})
+{
+    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect cut = area.isNull() ? screen->geometry() : area;
+    QVERIFY(screen->grabWindow(0, cut.x(), cut.y(), cut.width(), cut.height())
+                .save(folder + QLatin1Char('/') + name));
+}
+
+} // namespace
+
+class TestStartupEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsTheSimulatorAndShowsTheMainScreen()
+    {
+        StandInWorld world;
+        const QString programFolder = QStringLiteral(NAVORIA_PROGRAM_FOLDER);
+        QVERIFY(world.install(programFolder));
+        const QString modules = world.simulatorFolder() + QStringLiteral("/Modules/FS6IPC.dll");
+        QVERIFY(!QFileInfo::exists(modules));
+
+        // The comms library is found beside the program, as the program finds it.
+        moddllcomms::installBinding(std::make_shared<VanelinkLibrary>(programFolder));
+        QStringList shown;
+        setMessageAnswerer([&shown](const ShownMessage &message) {
+            shown << message.title + QStringLiteral(": ") + message.text;
+            return boxanswer::Ok;
+        });
+
+        fomlonglatcall strip;
+        QPointer<fomtitle> title = new fomtitle(strip.flags());
+        StartupServices services = StartupServices::system();
+        services.startProgram = [&world](const QString &program, const QString &folder) {
+            return world.startDetached(program, folder);
+        };
+        const StartupOutcome outcome = title->load(programFolder, std::move(services));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(outcome, StartupOutcome::Continue);
+
+        // The module was installed and the simulator started and answered.
+        QCOMPARE(readAll(modules), readAll(programFolder + QStringLiteral("/Coms Dll/FS6IPC.dll")));
+        QVERIFY(world.simulatorPid() > 0);
+        QVERIFY(strip.simulatorWindow().flightsim());
+        QCOMPARE(QDir(strip.flags().simfolder), QDir(world.simulatorFolder()));
+
+        bool handedOver = false;
+        title->handOver = [&strip, &title, &handedOver] {
+            QString error;
+            QVERIFY2(strip.load(strip.flags().programfolder, &error, title), qPrintable(error));
+            ShellCommands::attach(strip, ShellServices::system());
+            handedOver = true;
+        };
+        title->show();
+        // Timer1 starts the animation after half a second; photograph it playing.
+        QTRY_VERIFY_WITH_TIMEOUT(!title || !title->Timer1().isActive(), 5000);
+        if (title && !handedOver) {
+            QTest::qWait(1500);
+            if (title && !handedOver)
+                photograph(QStringLiteral("title-screen.png"), title->frameGeometry());
+        }
+
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 30000);
+        fommain *main = strip.mainScreen();
+        QTRY_VERIFY_WITH_TIMEOUT(main->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(title.isNull(), 10000);
+        // The main screen's own link is connected to the running simulator.
+        QVERIFY(main->simbridge()->FS98Talking());
+        if (StripTray::available())
+            QVERIFY(strip.tray().shown());
+        // The heading and distance between the two places the main screen starts with.
+        main->cmdcalc_Click();
+        QVERIFY(main->lblcourse()->text().endsWith(QStringLiteral(" Deg")));
+        QTest::qWait(500);
+        photograph(QStringLiteral("main-screen.png"), main->frameGeometry());
+
+        // Without a notification area the strip is already on screen.
+        if (!strip.isVisible())
+            strip.toggleonscreen();
+        QTRY_VERIFY_WITH_TIMEOUT(strip.isVisible(), 5000);
+        main->hide();
+        QTest::qWait(800);
+        photograph(QStringLiteral("strip-over-simulator.png"));
+
+        // Exit answered Yes closes the link and leaves the simulator running.
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        setMessageAnswerer([](const ShownMessage &) { return boxanswer::Yes; });
+        main->show();
+        bool quit = false;
+        ShellServices quiet = ShellServices::system();
+        quiet.quit = [&quit] { quit = true; };
+        ShellCommands *commands = ShellCommands::attach(strip, quiet);
+        commands->cmdexit_Click();
+        setMessageAnswerer(nullptr);
+        QVERIFY(quit);
+        QVERIFY(!main->simbridge()->FS98Talking());
+        QVERIFY(::kill(static_cast<pid_t>(world.simulatorPid()), 0) == 0);
+    }
+};
+
+QTEST_MAIN(TestStartupEndToEnd)
+#include "test_startup_endtoend.moc"
