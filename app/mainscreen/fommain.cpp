@@ -3,6 +3,7 @@
 // the course computation.
 #include "fommain.h"
 
+#include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
 #include "shell/Controls.h"
@@ -130,7 +131,9 @@ void fommain::buildBottomRow(QWidget *picmain)
         connect(tips, &QPushButton::clicked, this, [this, i] { cmdtips_Click(i); });
     }
     m_cmdtips[1]->raise();
-    // The tip switch turns every tooltip of this window off and on.
+    // The tip switch turns every tooltip of this window off and on; its boxes
+    // are the program's own, so tests can answer them.
+    uictl::ControlMessageBox::setFunction(&messagebox);
     m_tpsmain = new Hintlatch(picmain);
     m_tpsmain->setObjectName(QStringLiteral("tpsmain"));
     m_tpsmain->hide();
@@ -305,23 +308,17 @@ void fommain::calculate()
 void fommain::getlat(double latitude)
 {
     const RoutePanel &p = m_panels[Departure];
-    const MinuteCoordinate c =
-        MinuteCoordinate::fromSignedDegrees(latitude, hemisphere::North, hemisphere::South);
-    setLetter(p.lblnorthsouth, c.letter);
-    p.lblnorthsouthd->setText(QString::number(c.degrees));
-    p.lblnorthsouthm->setText(QString::number(c.minutes));
-    p.lblnorthsouths->setText(QString::number(c.hundredths));
+    showCoordinate(
+        p.lblnorthsouth, p.lblnorthsouthd, p.lblnorthsouthm, p.lblnorthsouths,
+        MinuteCoordinate::fromSignedDegrees(latitude, hemisphere::North, hemisphere::South));
 }
 
 void fommain::getlon(double longitude)
 {
     const RoutePanel &p = m_panels[Departure];
-    const MinuteCoordinate c =
-        MinuteCoordinate::fromSignedDegrees(longitude, hemisphere::East, hemisphere::West);
-    setLetter(p.lblwesteast, c.letter);
-    p.lblwesteastd->setText(QString::number(c.degrees));
-    p.lblwesteastm->setText(QString::number(c.minutes));
-    p.lblwesteasts->setText(QString::number(c.hundredths));
+    showCoordinate(
+        p.lblwesteast, p.lblwesteastd, p.lblwesteastm, p.lblwesteasts,
+        MinuteCoordinate::fromSignedDegrees(longitude, hemisphere::East, hemisphere::West));
 }
 
 void fommain::getcurlocation()

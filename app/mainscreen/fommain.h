@@ -103,6 +103,8 @@ private:
     void showPosition(RouteEnd end, const MinuteCoordinate &latitude,
                       const MinuteCoordinate &longitude, const std::optional<int> &elevation);
     void setLetter(QLabel *label, const QString &letter);
+    void showCoordinate(QLabel *letter, QLabel *degrees, QLabel *minutes, QLabel *hundredths,
+                        const MinuteCoordinate &value);
     void listRunways(RouteEnd end, int locid);
     void setBarsFromFields(RouteEnd end);
     void setHeader(RouteEnd end, const QString &text);

@@ -103,18 +103,21 @@ void fommain::clearPanel(RouteEnd end)
     p.ribposition->hide();
 }
 
+void fommain::showCoordinate(QLabel *letter, QLabel *degrees, QLabel *minutes, QLabel *hundredths,
+                             const MinuteCoordinate &value)
+{
+    setLetter(letter, value.letter);
+    degrees->setText(QString::number(value.degrees));
+    minutes->setText(QString::number(value.minutes));
+    hundredths->setText(QString::number(value.hundredths));
+}
+
 void fommain::showPosition(RouteEnd end, const MinuteCoordinate &latitude,
                            const MinuteCoordinate &longitude, const std::optional<int> &elevation)
 {
     const RoutePanel &p = m_panels[end];
-    setLetter(p.lblnorthsouth, latitude.letter);
-    setLetter(p.lblwesteast, longitude.letter);
-    p.lblnorthsouthd->setText(QString::number(latitude.degrees));
-    p.lblnorthsouthm->setText(QString::number(latitude.minutes));
-    p.lblnorthsouths->setText(QString::number(latitude.hundredths));
-    p.lblwesteastd->setText(QString::number(longitude.degrees));
-    p.lblwesteastm->setText(QString::number(longitude.minutes));
-    p.lblwesteasts->setText(QString::number(longitude.hundredths));
+    showCoordinate(p.lblnorthsouth, p.lblnorthsouthd, p.lblnorthsouthm, p.lblnorthsouths, latitude);
+    showCoordinate(p.lblwesteast, p.lblwesteastd, p.lblwesteastm, p.lblwesteasts, longitude);
     p.lblrunwayelev->setText(numberText(elevation));
 }
 

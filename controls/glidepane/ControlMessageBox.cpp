@@ -57,17 +57,19 @@ int answerOf(int button)
     }
 }
 
-int standardBox(QWidget *owner, const QString &text, int style, const QString &title)
+} // namespace
+
+int ControlMessageBox::standard(QWidget *owner, const QString &text, int style,
+                                const QString &title)
 {
     // The texts break their lines with carriage returns, which a label does not show.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(style), title, shown, buttonsOf(style), owner);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return answerOf(box.exec());
 }
-
-} // namespace
 
 void ControlMessageBox::setFunction(Function function)
 {
@@ -78,7 +80,7 @@ int ControlMessageBox::show(QWidget *owner, const QString &text, int style, cons
 {
     if (replacement())
         return replacement()(owner, text, style, title);
-    return standardBox(owner, text, style, title);
+    return standard(owner, text, style, title);
 }
 
 } // namespace uictl

@@ -40,6 +40,9 @@ public:
     // An empty function restores the standard message box.
     static void setFunction(Function function);
     static int show(QWidget *owner, const QString &text, int style, const QString &title);
+    // The standard message box itself, modal and above other windows, whatever
+    // function is set; a host whose own message function shows boxes calls this.
+    static int standard(QWidget *owner, const QString &text, int style, const QString &title);
 };
 
 } // namespace uictl
