@@ -33,12 +33,19 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The screen as the X server shows it, cut to a rectangle (all of it when null).
-void photograph(const QString &name, const QRect &area = {})
+bool photographing()
 {
-    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
-    if (folder.isEmpty())
+    return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
+}
+
+// The screen as the X server shows it, cut to a rectangle (all of it when null),
+// after the windows have had settleMs to paint.
+void photograph(const QString &name, int settleMs, const QRect &area = {})
+{
+    if (!photographing())
         return;
+    QTest::qWait(settleMs);
+    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
     QDir().mkpath(folder);
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect cut = area.isNull() ? screen->geometry() : area;
@@ -93,13 +100,13 @@ private Q_SLOTS:
             handedOver = true;
         };
         title->show();
-        // Timer1 starts the animation after half a second; photograph it playing.
+        // Timer1 starts the animation after half a second. Photographed, it plays
+        // to its end; otherwise a click skips it.
         QTRY_VERIFY_WITH_TIMEOUT(!title || !title->Timer1().isActive(), 5000);
-        if (title && !handedOver) {
-            QTest::qWait(1500);
-            if (title && !handedOver)
-                photograph(QStringLiteral("title-screen.png"), title->frameGeometry());
-        }
+        if (title && !handedOver && photographing())
+            photograph(QStringLiteral("title-screen.png"), 2500, title->frameGeometry());
+        else if (title && !handedOver)
+            QTest::mouseClick(title->pictitle(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(handedOver, 30000);
         fommain *main = strip.mainScreen();
@@ -112,16 +119,14 @@ private Q_SLOTS:
         // The heading and distance between the two places the main screen starts with.
         main->cmdcalc_Click();
         QVERIFY(main->lblcourse()->text().endsWith(QStringLiteral(" Deg")));
-        QTest::qWait(500);
-        photograph(QStringLiteral("main-screen.png"), main->frameGeometry());
+        photograph(QStringLiteral("main-screen.png"), 500, main->frameGeometry());
 
         // Without a notification area the strip is already on screen.
         if (!strip.isVisible())
             strip.toggleonscreen();
         QTRY_VERIFY_WITH_TIMEOUT(strip.isVisible(), 5000);
         main->hide();
-        QTest::qWait(800);
-        photograph(QStringLiteral("strip-over-simulator.png"));
+        photograph(QStringLiteral("strip-over-simulator.png"), 800);
 
         // Exit answered Yes closes the link and leaves the simulator running.
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));

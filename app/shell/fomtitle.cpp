@@ -177,11 +177,6 @@ void fomtitle::prepareVideo()
     m_mmctitle->setSource(QUrl::fromLocalFile(file));
 }
 
-bool fomtitle::playing() const
-{
-    return m_mmctitle && m_mmctitle->playbackState() == QMediaPlayer::PlayingState;
-}
-
 void fomtitle::Timer1_Timer()
 {
     m_timer1.stop();

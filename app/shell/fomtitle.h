@@ -40,8 +40,6 @@ public:
     SimbridgeControl *link() const { return m_link; }
     const QTimer &Timer1() const { return m_timer1; }
     const QTimer &Timer2() const { return m_timer2; }
-    // True while the animation is playing.
-    bool playing() const;
 
     // The title animation's file in the program folder.
     static QString videoName() { return QStringLiteral("Title.avi"); }
