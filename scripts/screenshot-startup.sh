@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Navoria and runs its start-up end to end under a virtual X server, for
 # a new user: the stand-in simulator installed but not running. Saves pictures of
-# the title screen playing its animation (title-screen.png), the main screen after
+# the title screen playing its animation (title-screen.png) and with its details
+# while Navoria loads (title-details.png), the main screen after
 # Calculate (main-screen.png) and the heading strip over the simulator's window
 # (strip-over-simulator.png).
 # Usage: scripts/screenshot-startup.sh [output folder]   (default: build/screenshots)
@@ -15,4 +16,4 @@ cmake --build "$BUILD" --target test_startup_endtoend navoria -j"$(nproc)" >/dev
 
 NAVORIA_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s '-screen 0 1024x768x24' "$BUILD/tests/test_startup_endtoend" >/dev/null
-echo "Wrote $out/title-screen.png, $out/main-screen.png and $out/strip-over-simulator.png"
+echo "Wrote title-screen.png, title-details.png, main-screen.png and strip-over-simulator.png in $out"

@@ -103,9 +103,13 @@ private Q_SLOTS:
         // Timer1 starts the animation after half a second. Photographed, it plays
         // to its end; otherwise a click skips it.
         QTRY_VERIFY_WITH_TIMEOUT(!title || !title->Timer1().isActive(), 5000);
-        if (title && !handedOver && photographing())
+        if (title && !handedOver && photographing()) {
             photograph(QStringLiteral("title-screen.png"), 2500, title->frameGeometry());
-        else if (title && !handedOver)
+            // The details stand for the half second before the hand-over.
+            QTRY_VERIFY_WITH_TIMEOUT(handedOver || title->frmdetails()->isVisible(), 15000);
+            if (!handedOver)
+                photograph(QStringLiteral("title-details.png"), 100, title->frameGeometry());
+        } else if (title && !handedOver)
             QTest::mouseClick(title->pictitle(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(handedOver, 30000);
