@@ -92,11 +92,15 @@ private Q_SLOTS:
         QVERIFY(strip.simulatorWindow().flightsim());
         QCOMPARE(QDir(strip.flags().simfolder), QDir(world.simulatorFolder()));
 
+        // As the program hands over, except that quitting is only recorded.
         bool handedOver = false;
-        title->handOver = [&strip, &title, &handedOver] {
+        bool quit = false;
+        ShellServices shellServices = ShellServices::system();
+        shellServices.quit = [&quit] { quit = true; };
+        title->handOver = [&strip, &title, &handedOver, &shellServices] {
             QString error;
             QVERIFY2(strip.load(strip.flags().programfolder, &error, title), qPrintable(error));
-            ShellCommands::attach(strip, ShellServices::system());
+            ShellCommands::attach(strip, shellServices);
             handedOver = true;
         };
         title->show();
@@ -132,16 +136,18 @@ private Q_SLOTS:
         main->hide();
         photograph(QStringLiteral("strip-over-simulator.png"), 800);
 
-        // Exit answered Yes closes the link and leaves the simulator running.
+        // The exit button asks once; Yes closes the link and leaves the simulator running.
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
-        setMessageAnswerer([](const ShownMessage &) { return boxanswer::Yes; });
+        int asked = 0;
+        setMessageAnswerer([&asked](const ShownMessage &) {
+            ++asked;
+            return boxanswer::Yes;
+        });
         main->show();
-        bool quit = false;
-        ShellServices quiet = ShellServices::system();
-        quiet.quit = [&quit] { quit = true; };
-        ShellCommands *commands = ShellCommands::attach(strip, quiet);
-        commands->cmdexit_Click();
+        QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("cmdexit")),
+                          Qt::LeftButton);
         setMessageAnswerer(nullptr);
+        QCOMPARE(asked, 1);
         QVERIFY(quit);
         QVERIFY(!main->simbridge()->FS98Talking());
         QVERIFY(::kill(static_cast<pid_t>(world.simulatorPid()), 0) == 0);

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: the checks run at its load, the animation (or the title
-// picture when there is none) and the hand-over, which a click brings forward.
+// picture when there is none) and the hand-over, which a click brings forward;
+// and the wait dialog.
 
 #include "shell/fomtitle.h"
+#include "shell/fomwait.h"
 #include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StartupFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 class TestFomtitle : public QObject
@@ -112,6 +116,19 @@ private Q_SLOTS:
         QVERIFY(!title->isVisible());
         QCOMPARE(m_shown.size(), 1);
         delete title;
+    }
+
+    // The wait dialog shown around a request: on top of everything and centred.
+    void waitDialogStandsTopmostAndCentred()
+    {
+        fomwait wait;
+        QCOMPARE(wait.lblwait()->text(), QStringLiteral("Proccessing request - Please wait..."));
+        QCOMPARE(wait.size(), QSize(258, 64)); // 3864 x 960 twips
+        QVERIFY(wait.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(wait.windowFlags() & Qt::FramelessWindowHint);
+        wait.showWaiting();
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY((wait.geometry().center() - screenCentre).manhattanLength() <= 2);
     }
 
 private:
