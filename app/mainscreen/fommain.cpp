@@ -12,7 +12,6 @@
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -171,16 +170,9 @@ void fommain::buildBottomRow(QWidget *picmain)
         QPushButton *button = placeButton(picmain, QString::fromLatin1(b.name), QString(),
                                           QString::fromLatin1(b.tip), b.left, top, 480, 420);
         button->setIcon(style()->standardIcon(b.icon));
+        // The shell's commands take these buttons over when the program starts.
         button->setEnabled(false);
     }
-    QPushButton *exit = picmain->findChild<QPushButton *>(QStringLiteral("cmdexit"));
-    exit->setEnabled(true);
-    connect(exit, &QPushButton::clicked, this, [this] {
-        if (messagebox(this, QStringLiteral("Do you really want to quit."),
-                       boxstyle::Question | boxstyle::YesNo,
-                       QStringLiteral("'Navoria' - Exit")) == boxanswer::Yes)
-            QApplication::quit();
-    });
 }
 
 void fommain::load()
