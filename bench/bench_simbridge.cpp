@@ -5,7 +5,6 @@
 
 #include "BenchTimer.h"
 #include "FakeComms.h"
-#include "LinkEndpoint.h"
 #include "ModuleTestHost.h"
 #include "SimbridgeControl.h"
 #include "VanelinkLibrary.h"
@@ -59,16 +58,10 @@ int measureAgainstFake()
 
 int measureThroughVanelink()
 {
-    qputenv(simlink::EndpointVariable,
-            "bench-simbridge-" + QByteArray::number(QCoreApplication::applicationPid()));
-    if (!simlink::resolveEndpoint(true).ok()) {
-        std::fprintf(stderr, "no private directory for the link\n");
-        return 1;
-    }
     const QString folder = QStringLiteral(NAVORIA_PROGRAM_FOLDER);
     ModuleTestHost host(folder);
-    if (const QString problem = host.load(); !problem.isEmpty() || host.start() != 0) {
-        std::fprintf(stderr, "the module does not serve: %s\n", qPrintable(problem));
+    if (const QString problem = host.servePrivately("bench-simbridge"); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
     host.setMapBytes(0x560, latitudeWord(47.5));

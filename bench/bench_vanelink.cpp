@@ -3,7 +3,6 @@
 // of every simulator variable the link control reads. Target: median under 30 us.
 
 #include "BenchTimer.h"
-#include "LinkEndpoint.h"
 #include "ModuleTestHost.h"
 
 #include <QCoreApplication>
@@ -16,17 +15,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qputenv(simlink::EndpointVariable,
-            "bench-vanelink-" + QByteArray::number(QCoreApplication::applicationPid()));
-    if (!simlink::resolveEndpoint(true).ok()) {
-        std::fprintf(stderr, "no private directory for the link\n");
-        return 1;
-    }
-
     const QString folder = QStringLiteral(NAVORIA_PROGRAM_FOLDER);
     ModuleTestHost host(folder);
-    if (const QString problem = host.load(); !problem.isEmpty() || host.start() != 0) {
-        std::fprintf(stderr, "the module does not serve: %s\n", qPrintable(problem));
+    if (const QString problem = host.servePrivately("bench-vanelink"); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
 

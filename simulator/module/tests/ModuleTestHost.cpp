@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModuleTestHost.h"
 
+#include "LinkEndpoint.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QMutexLocker>
 
@@ -21,6 +24,17 @@ ModuleTestHost::~ModuleTestHost()
     stop();
     m_thread.quit();
     m_thread.wait();
+}
+
+QString ModuleTestHost::servePrivately(const QByteArray &tag)
+{
+    qputenv(simlink::EndpointVariable,
+            tag + '-' + QByteArray::number(QCoreApplication::applicationPid()));
+    if (!simlink::resolveEndpoint(true).ok())
+        return QStringLiteral("no private directory for the link");
+    if (const QString problem = load(); !problem.isEmpty())
+        return problem;
+    return start() == 0 ? QString() : QStringLiteral("the module does not serve");
 }
 
 QString ModuleTestHost::load()

@@ -35,6 +35,9 @@ public:
     // endpoint lets the module find its own by the endpoint rule.
     int start(const QByteArray &endpoint = {});
     int startWithoutMap();
+    // Serves on a link socket of this process's own (named from tag and the
+    // process id, set for the clients too); the problem when it cannot.
+    QString servePrivately(const QByteArray &tag);
     void stop();
 
     // Blocks the serving thread, as a simulator that hangs would, until thaw();
