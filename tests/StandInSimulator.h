@@ -4,6 +4,8 @@
 // folder with its own registry file, started headless in flight with private
 // sockets, and ended cleanly (asked to end, it removes its sockets).
 
+#include "StandInInstall.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -32,11 +34,7 @@ public:
     QString install(const QString &name, const QString &module = {})
     {
         const QString folder = m_dir.filePath(name);
-        QProcess installer;
-        installer.setProcessEnvironment(environment());
-        installer.start(QStringLiteral(SIM_PROGRAM), {QStringLiteral("--install"), folder});
-        if (!installer.waitForFinished(30000) || installer.exitCode() != 0)
-            qWarning() << "install failed:" << installer.readAllStandardError();
+        installStandIn(QStringLiteral(SIM_PROGRAM), folder, environment());
         if (!module.isEmpty() &&
             !QFile::copy(module, folder + QStringLiteral("/Modules/FS6IPC.dll")))
             qWarning() << "the module could not be copied into" << folder;

@@ -4,6 +4,8 @@
 // private sockets for the simulator stand-in, and the stand-in installed into a
 // folder of its own, as the run command does once.
 
+#include "StandInInstall.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,11 +37,7 @@ public:
     // fltsim98.exe --install <folder>, which also writes the registry entry.
     bool install(const QString &programFolder)
     {
-        QProcess installer;
-        installer.start(programFolder + QStringLiteral("/fltsim98.exe"),
-                        {QStringLiteral("--install"), simulatorFolder()});
-        return installer.waitForFinished(30000) && installer.exitStatus() == QProcess::NormalExit &&
-               installer.exitCode() == 0;
+        return installStandIn(programFolder + QStringLiteral("/fltsim98.exe"), simulatorFolder());
     }
 
     // Starts a program as Navoria does (detached) and remembers it to end it later.
