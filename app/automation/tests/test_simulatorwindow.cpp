@@ -103,57 +103,41 @@ class TestSimulatorWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void flightsimFollowsTheMainWindow_data()
+    // flightsim only asks whether the main window is there; the minimised check
+    // also wants it not minimised. Both note the window they found.
+    void checksFollowTheMainWindow_data()
     {
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("minimised");
-        QTest::addColumn<bool>("available");
-        QTest::newRow("not running") << false << false << false;
-        QTest::newRow("running") << true << false << true;
-        QTest::newRow("minimised still counts") << true << true << true;
+        QTest::addColumn<bool>("byFlightsim");
+        QTest::addColumn<bool>("byMinimisedCheck");
+        QTest::newRow("not running") << false << false << false << false;
+        QTest::newRow("running") << true << false << true << true;
+        QTest::newRow("minimised") << true << true << true << false;
     }
 
-    void flightsimFollowsTheMainWindow()
+    void checksFollowTheMainWindow()
     {
         QFETCH(bool, running);
         QFETCH(bool, minimised);
-        QFETCH(bool, available);
+        QFETCH(bool, byFlightsim);
+        QFETCH(bool, byMinimisedCheck);
         Desktop desktop(running);
         if (minimised)
             desktop.fake.window(desktop.main).minimised = true;
         ProgramFlags flags;
-        flags.simavailable = !available;
+        flags.simavailable = !byFlightsim;
         flags.simwindow = 999;
         SimulatorWindow sim(desktop.fake, flags);
 
-        QCOMPARE(sim.flightsim(), available);
-        QCOMPARE(flags.simavailable, available);
+        QCOMPARE(sim.flightsim(), byFlightsim);
+        QCOMPARE(flags.simavailable, byFlightsim);
         QCOMPARE(flags.simwindow, desktop.main);
-    }
 
-    void minimisedCheck_data()
-    {
-        QTest::addColumn<bool>("running");
-        QTest::addColumn<bool>("minimised");
-        QTest::addColumn<bool>("available");
-        QTest::newRow("not running") << false << false << false;
-        QTest::newRow("minimised") << true << true << false;
-        QTest::newRow("normal") << true << false << true;
-    }
-
-    void minimisedCheck()
-    {
-        QFETCH(bool, running);
-        QFETCH(bool, minimised);
-        QFETCH(bool, available);
-        Desktop desktop(running);
-        if (minimised)
-            desktop.fake.window(desktop.main).minimised = true;
-        ProgramFlags flags;
-        flags.simavailable = !available;
-        SimulatorWindow sim(desktop.fake, flags);
-
-        QCOMPARE(sim.minimisedcheck(), available);
+        flags.simavailable = !byMinimisedCheck;
+        flags.simwindow = 999;
+        QCOMPARE(sim.minimisedcheck(), byMinimisedCheck);
+        QCOMPARE(flags.simavailable, byMinimisedCheck);
         QCOMPARE(flags.simwindow, desktop.main);
     }
 
