@@ -22,8 +22,6 @@ public:
     // size: positions and sizes by each axis's factor, fonts by the smaller one.
     void scale(QWidget *window);
 
-    double horizontalFactor() const { return m_horizontal; }
-    double verticalFactor() const { return m_vertical; }
     double fontFactor() const { return std::min(m_horizontal, m_vertical); }
 
 private:

@@ -177,8 +177,7 @@ void fommain::cboareas_Click(RouteEnd end)
     // An area with nothing that meets the criteria leaves the destination list.
     if (!area.isEmpty() && p.cbolocations->count() == 0 && !nearestpending) {
         const QSignalBlocker quiet(p.cboareas);
-        p.cboareas->removeItem(
-            p.cboareas->findText(area, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        p.cboareas->removeItem(p.cboareas->currentIndex());
         p.cboareas->setCurrentIndex(-1);
     }
 }
@@ -321,9 +320,6 @@ void fommain::makedest(const QString &area, const QString &name, const QString &
     if (area.isEmpty() || name.isEmpty())
         return;
     const RoutePanel &p = m_panels[Destination];
-    const auto findExact = [](QComboBox *list, const QString &text) {
-        return list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    };
     if (m_datlocations.flyableLocationCheck(area, name, destcriteria)) {
         p.optdatalocation->setChecked(true);
         if (const int at = findExact(p.cboareas, area); at >= 0)

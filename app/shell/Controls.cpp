@@ -113,11 +113,7 @@ void addSorted(QComboBox *list, const QString &text)
     list->setCurrentIndex(selected >= at && selected >= 0 ? selected + 1 : selected);
 }
 
-bool selectText(QComboBox *list, const QString &text)
+int findExact(const QComboBox *list, const QString &text)
 {
-    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
-        return false;
-    list->setCurrentIndex(index);
-    return true;
+    return list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }

@@ -43,7 +43,7 @@ QFrame *placePanel(QWidget *parent, const QString &name, double left, double top
 // Replaces a list's entries with texts in alphabetical order (ignoring case),
 // leaving nothing selected.
 void fillSorted(QComboBox *list, QStringList texts);
+// The index of the entry with exactly this text (case counts), or -1.
+int findExact(const QComboBox *list, const QString &text);
 // Adds one entry at its alphabetical place; the selection does not change.
 void addSorted(QComboBox *list, const QString &text);
-// Selects the entry with exactly this text; false when the list has none.
-bool selectText(QComboBox *list, const QString &text);

@@ -7,11 +7,11 @@
 
 namespace {
 
-// The cache angle: the 57.3 division first, then the sign.
+// The cache angle: degrees over 57.3 (negating before or after dividing gives the
+// same double).
 double cacheAngle(const MinuteCoordinate &c, const QString &negativeLetter)
 {
-    const double angle = c.unsignedDegrees() / DegreesPerRadian573;
-    return c.letter == negativeLetter ? -angle : angle;
+    return c.signedDegrees(negativeLetter) / DegreesPerRadian573;
 }
 
 } // namespace

@@ -132,11 +132,6 @@ bool LocationStore::open(const QString &path, QString *error)
     return true;
 }
 
-bool LocationStore::isOpen() const
-{
-    return QSqlDatabase::contains(m_connectionName) && database().isOpen();
-}
-
 QSqlDatabase LocationStore::database() const
 {
     return QSqlDatabase::database(m_connectionName, false);

@@ -25,7 +25,6 @@ public:
     // Opens the store at path, shared and writable, and checks that it holds the
     // program's tables. On failure returns false with a sentence naming the reason.
     bool open(const QString &path, QString *error);
-    bool isOpen() const;
     QSqlDatabase database() const;
 
     // The reason the last lookup failed; empty after a lookup that worked.
