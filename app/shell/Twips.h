@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Screen positions and sizes are designed in twips: 1440 to the inch, drawn at
-// 96 device-independent pixels to the inch, so 15 twips to a pixel.
+// Screen positions and sizes are designed in twips; the controls library holds the
+// conversion (15 twips to a pixel), and the screens use it through these names.
+
+#include "glidepane/Twips.h"
 
 #include <QRect>
 
-#include <cmath>
-
-inline constexpr double TwipsPerPixel = 15.0;
+inline constexpr double TwipsPerPixel = uictl::Twips::PerPixel;
 
 inline int twips(double value)
 {
-    return static_cast<int>(std::lround(value / TwipsPerPixel));
+    return uictl::Twips::toWholePixels(value);
 }
 
 inline QRect twipsRect(double left, double top, double width, double height)
 {
-    return {twips(left), twips(top), twips(width), twips(height)};
+    return uictl::Twips::toPixelRect(QRectF(left, top, width, height));
 }
