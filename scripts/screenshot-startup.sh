@@ -4,7 +4,7 @@
 # a new user: the stand-in simulator installed but not running. Saves pictures of
 # the title screen playing its animation (title-screen.png) and with its details
 # while Navoria loads (title-details.png), the main screen after
-# Calculate (main-screen.png) and the heading strip over the simulator's window
+# Calculate (main-screen.png) and enlarged (main-screen-large.png), and the heading strip over the simulator's window
 # (strip-over-simulator.png).
 # Usage: scripts/screenshot-startup.sh [output folder]   (default: build/screenshots)
 set -euo pipefail
@@ -16,4 +16,4 @@ cmake --build "$BUILD" --target test_startup_endtoend navoria -j"$(nproc)" >/dev
 
 NAVORIA_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s '-screen 0 1024x768x24' "$BUILD/tests/test_startup_endtoend" >/dev/null
-echo "Wrote title-screen.png, title-details.png, main-screen.png and strip-over-simulator.png in $out"
+echo "Wrote title-screen.png, title-details.png, main-screen.png, main-screen-large.png and strip-over-simulator.png in $out"

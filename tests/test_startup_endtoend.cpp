@@ -128,6 +128,13 @@ private Q_SLOTS:
         main->cmdcalc_Click();
         QVERIFY(main->lblcourse()->text().endsWith(QStringLiteral(" Deg")));
         photograph(QStringLiteral("main-screen.png"), 500, main->frameGeometry());
+        if (photographing()) {
+            // Enlarged, every control and font scales from the design layout.
+            const QSize design = main->size();
+            main->resize(design * 1.6);
+            photograph(QStringLiteral("main-screen-large.png"), 500, main->frameGeometry());
+            main->resize(design);
+        }
 
         // Without a notification area the strip is already on screen.
         if (!strip.isVisible())
