@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocationStore.h"
 
-#include "LocationSchema.h"
+#include "storefile/LocationSchema.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreWriter.h"
 
-#include "store/LocationSchema.h"
+#include "storefile/LocationSchema.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 // Reading the scenery from a location store.
 #include "Scenery.h"
 
-#include "store/LocationSchema.h"
+#include "storefile/LocationSchema.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>

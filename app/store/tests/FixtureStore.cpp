@@ -2,7 +2,7 @@
 #include "FixtureStore.h"
 
 #include "nav/Coordinates.h"
-#include "store/LocationSchema.h"
+#include "storefile/LocationSchema.h"
 
 #include <QDir>
 #include <QFile>

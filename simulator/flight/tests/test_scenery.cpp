@@ -8,7 +8,7 @@
 #include "TestScenery.h"
 
 #include "nav/MagneticModel.h"
-#include "store/LocationSchema.h"
+#include "storefile/LocationSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
