@@ -199,9 +199,10 @@ void fommain::load()
     selectStartPlaces();
 }
 
-bool fommain::loaddata(int highestLocId, ProgressDisplay &progress, QString *error)
+// The cache indexes ids sparsely, so Highestlocid no longer sizes anything.
+bool fommain::loaddata(int, ProgressDisplay &progress, QString *error)
 {
-    return m_cache.loaddata(m_datlocations, highestLocId, progress, error);
+    return m_cache.loaddata(m_datlocations, progress, error);
 }
 
 void fommain::fillAreaLists()
