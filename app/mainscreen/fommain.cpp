@@ -324,6 +324,8 @@ void fommain::getcurlocation()
     m_panels[Departure].lblrunwayelev->setText(QString::number(altitude));
     getlat(latitude);
     getlon(longitude);
+    // In manual mode the bars must follow, or the next click on one jumps back.
+    setBarsFromFields(Departure);
 }
 
 void fommain::cmdgetposition_Click()
