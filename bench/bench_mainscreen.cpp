@@ -53,10 +53,9 @@ int main(int argc, char *argv[])
 
     LocationStore store;
     store.open(folder + QStringLiteral("Locations.mdb"), nullptr);
-    const int highest = store.highestLocId().value_or(0);
     NoProgress progress;
     LocationCache cache;
-    bench::measure("loaddata", 20, 1, [&] { cache.loaddata(store, highest, progress, nullptr); });
+    bench::measure("loaddata", 20, 1, [&] { cache.loaddata(store, progress, nullptr); });
 
     bench::measure("calculate", 50, 1000, [&] { screen.calculate(); });
     screen.magmodel();

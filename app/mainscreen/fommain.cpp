@@ -199,9 +199,10 @@ void fommain::load()
     selectStartPlaces();
 }
 
-bool fommain::loaddata(int highestLocId, ProgressDisplay &progress, QString *error)
+// The cache indexes ids sparsely, so Highestlocid no longer sizes anything.
+bool fommain::loaddata(int, ProgressDisplay &progress, QString *error)
 {
-    return m_cache.loaddata(m_datlocations, highestLocId, progress, error);
+    return m_cache.loaddata(m_datlocations, progress, error);
 }
 
 void fommain::fillAreaLists()
@@ -323,6 +324,8 @@ void fommain::getcurlocation()
     m_panels[Departure].lblrunwayelev->setText(QString::number(altitude));
     getlat(latitude);
     getlon(longitude);
+    // In manual mode the bars must follow, or the next click on one jumps back.
+    setBarsFromFields(Departure);
 }
 
 void fommain::cmdgetposition_Click()

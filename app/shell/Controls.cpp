@@ -3,8 +3,10 @@
 
 #include "Twips.h"
 
+#include <QCollator>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,9 +26,28 @@ Control *place(Control *control, const QString &name, double left, double top, d
     return control;
 }
 
+// The user's alphabet: "[Épinal/Mirecourt]" sorts among the E's and "[Ürümqi]"
+// among the U's, not after Z. The C locale's collation is raw character codes,
+// so there the lists take English order, which still places accented letters
+// beside their plain ones.
+const QCollator &listCollator()
+{
+    static const QCollator collator = [] {
+        QLocale locale;
+        if (locale.language() == QLocale::C)
+            locale = QLocale(QLocale::English);
+        QCollator made(locale);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator;
+}
+
 bool alphabetical(const QString &a, const QString &b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    const int order = listCollator().compare(a, b);
+    // Texts the alphabet counts as equal ("Ab" and "AB") keep a fixed order.
+    return order != 0 ? order < 0 : QString::compare(a, b) < 0;
 }
 
 } // namespace

@@ -40,8 +40,8 @@ QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, do
 QFrame *placePanel(QWidget *parent, const QString &name, double left, double top, double width,
                    double height);
 
-// Replaces a list's entries with texts in alphabetical order (ignoring case),
-// leaving nothing selected.
+// Replaces a list's entries with texts in the alphabetical order of the user's
+// locale (ignoring case and accents first), leaving nothing selected.
 void fillSorted(QComboBox *list, QStringList texts);
 // The index of the entry with exactly this text (case counts), or -1.
 int findExact(const QComboBox *list, const QString &text);

@@ -38,13 +38,13 @@ public:
     // The cached row of an active location, or nullptr for an id with none.
     const CachedLocation *byId(int locid) const;
 
-    // Rebuilds the cache from every active row of the store in ascending id,
-    // with locrow sized to highestLocId (grown for ids beyond it). Returns false
-    // with the store's reason when the lookup fails; the cache is then empty.
-    bool loaddata(LocationStore &store, int highestLocId, ProgressDisplay &progress,
-                  QString *error);
+    // Rebuilds the cache from every active row of the store in ascending id.
+    // The id index is as large as the rows, however high or sparse the ids are,
+    // so a damaged Highestlocid or locid cannot make it reserve gigabytes.
+    // Returns false with the store's reason when the lookup fails; the cache is
+    // then empty.
+    bool loaddata(LocationStore &store, ProgressDisplay &progress, QString *error);
 
 private:
-    std::vector<CachedLocation> m_rows;
-    std::vector<int> m_locrow; // id -> row number from 1; 0 for an id without a row
+    std::vector<CachedLocation> m_rows; // ascending locid, so byId can halve its way in
 };

@@ -4,10 +4,13 @@
 #include "storefile/LocationSchema.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <tuple>
 
 namespace {
 
@@ -82,6 +85,77 @@ QString withCondition(const QString &sql, const SqlCondition &condition)
 {
     return condition.isEmpty() ? sql : sql + QLatin1Char(' ') + condition.text;
 }
+
+// Range checks run by SQLite itself, so that every lookup leaves out a damaged
+// row the same way and the lists never see it. A field passes when it is empty
+// or when it holds a whole number (or a real) inside its range: text in a number
+// field, a fraction where a whole number belongs and an out-of-range value fail.
+// The texts are fixed by the program; nothing from outside is spliced in.
+QString wholeIn(const QString &field, qint64 low, qint64 high)
+{
+    return QStringLiteral("(%1 IS NULL OR (CAST(%1 AS INTEGER) = %1 AND %1 BETWEEN %2 AND %3))")
+        .arg(field)
+        .arg(low)
+        .arg(high);
+}
+
+QString realIn(const QString &field, int limit)
+{
+    return QStringLiteral("(%1 IS NULL OR (CAST(%1 AS REAL) = %1 AND %1 BETWEEN -%2 AND %2))")
+        .arg(field)
+        .arg(limit);
+}
+
+QString coordinatesValid(const QString &table)
+{
+    const auto f = [&](const char *field) { return table + QLatin1String(field); };
+    // The whole angle in hundredths of a minute stays within 90 and 180 degrees.
+    const QString angle =
+        QStringLiteral("(IFNULL(%1, 0) * 6000 + IFNULL(%2, 0) * 100 + IFNULL(%3, 0) <= %4)");
+    return QStringList{
+        f("latreagon") + QStringLiteral(" IN ('N', 'S')"),
+        wholeIn(f("latdegrees"), 0, 90),
+        wholeIn(f("latminutes"), 0, 59),
+        wholeIn(f("latseconds"), 0, 99),
+        angle.arg(f("latdegrees"), f("latminutes"), f("latseconds")).arg(90 * 6000),
+        f("longreagon") + QStringLiteral(" IN ('W', 'E')"),
+        wholeIn(f("longdegrees"), 0, 180),
+        wholeIn(f("longminutes"), 0, 59),
+        wholeIn(f("longseconds"), 0, 99),
+        angle.arg(f("longdegrees"), f("longminutes"), f("longseconds")).arg(180 * 6000),
+        wholeIn(f("elevation"), MinElevationFeet, MaxElevationFeet),
+    }
+        .join(QStringLiteral(" AND "));
+}
+
+// table is empty or a table name with its point ("Locations.").
+QString locationValid(const QString &table)
+{
+    return QStringLiteral("(%1 IS NOT NULL AND %2 AND %3)")
+        .arg(table + QLatin1String("locid"),
+             wholeIn(table + QLatin1String("locid"), 1, MaxLocationId), coordinatesValid(table));
+}
+
+QString runwayValid(const QString &table)
+{
+    const auto f = [&](const char *field) { return table + QLatin1String(field); };
+    return QStringLiteral("(%1)").arg(QStringList{
+        wholeIn(f("LocID"), 1, MaxLocationId),
+        wholeIn(f("runwaylength"), 0, 999999),
+        wholeIn(f("runwayheading"), 0, 360),
+        coordinatesValid(table),
+        realIn(f("Runwaylatreal"), 90),
+        realIn(f("Runwaylongreal"), 180),
+        realIn(f("Runwayviewlat"), 90),
+        realIn(f("Runwayviewlong"), 180),
+    }
+                                          .join(QStringLiteral(" AND ")));
+}
+
+const QString ValidLocation = locationValid(QString());
+const QString ValidRunway = runwayValid(QString());
+const QString ValidJoin = locationValid(QStringLiteral("Locations.")) + QStringLiteral(" AND ") +
+                          runwayValid(QStringLiteral("Runways."));
 
 } // namespace
 
@@ -177,17 +251,33 @@ std::optional<locationrecord> LocationStore::oneLocation(const QString &sql,
 std::optional<int> LocationStore::highestLocId()
 {
     QSqlQuery query(database());
-    if (!run(query, QStringLiteral("SELECT Highestlocid FROM Locnumber"), {}) || !query.next())
+    if (!run(query, QStringLiteral("SELECT Highestlocid FROM Locnumber"), {}))
         return std::nullopt;
-    return query.value(0).toInt();
+    if (!query.next()) {
+        m_lastError = QStringLiteral("The table Locnumber has no row, so the highest location id"
+                                     " in use is unknown.");
+        return std::nullopt;
+    }
+    const QVariant value = query.value(0);
+    bool whole = false;
+    const qlonglong highest = value.toLongLong(&whole);
+    // A real such as 3.5 converts to a whole number too: compare it back.
+    if (!whole || value.toDouble() != double(highest) || highest < 0 || highest > MaxLocationId) {
+        m_lastError = QStringLiteral("The table Locnumber holds \"%1\" where the highest location"
+                                     " id belongs (a whole number from 0 to %2).")
+                          .arg(value.toString().left(40))
+                          .arg(MaxLocationId);
+        return std::nullopt;
+    }
+    return int(highest);
 }
 
 std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
 {
     QSqlQuery query(database());
     if (!run(query,
-             QStringLiteral("SELECT %1 FROM Locations WHERE active <> 0 ORDER BY locid")
-                 .arg(LocationFields),
+             QStringLiteral("SELECT %1 FROM Locations WHERE active <> 0 AND %2 ORDER BY locid")
+                 .arg(LocationFields, ValidLocation),
              {}))
         return std::nullopt;
     std::vector<locationrecord> rows;
@@ -198,20 +288,27 @@ std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
 
 QStringList LocationStore::activeAreas()
 {
-    return firstColumn(QStringLiteral("SELECT DISTINCT area FROM Locations WHERE active <> 0"), {});
+    return firstColumn(
+        QStringLiteral("SELECT DISTINCT area FROM Locations WHERE active <> 0 AND %1")
+            .arg(ValidLocation),
+        {});
 }
 
 QStringList LocationStore::namesInArea(const QString &area)
 {
-    return firstColumn(QStringLiteral("SELECT Name FROM Locations WHERE area = ? AND active <> 0"),
-                       {area});
+    return firstColumn(
+        QStringLiteral("SELECT Name FROM Locations WHERE area = ? AND active <> 0 AND %1")
+            .arg(ValidLocation),
+        {area});
 }
 
 QStringList LocationStore::flyableNamesInArea(const QString &area, const SqlCondition &destcriteria)
 {
     const QString sql = QStringLiteral("SELECT DISTINCT Locations.Name FROM Locations"
                                        " INNER JOIN Runways ON Locations.locid = Runways.LocID"
-                                       " WHERE Locations.area = ? AND Locations.active <> 0");
+                                       " WHERE Locations.area = ? AND Locations.active <> 0"
+                                       " AND %1")
+                            .arg(ValidJoin);
     return firstColumn(withCondition(sql, destcriteria), QVariantList{area} + destcriteria.values);
 }
 
@@ -219,8 +316,9 @@ std::optional<locationrecord> LocationStore::locationByAreaAndName(const QString
                                                                    const QString &name)
 {
     return oneLocation(
-        QStringLiteral("SELECT %1 FROM Locations WHERE area = ? AND Name = ? AND active <> 0")
-            .arg(LocationFields),
+        QStringLiteral(
+            "SELECT %1 FROM Locations WHERE area = ? AND Name = ? AND active <> 0 AND %2")
+            .arg(LocationFields, ValidLocation),
         {area, name});
 }
 
@@ -236,13 +334,15 @@ std::optional<int> LocationStore::locationIdByAreaAndName(const QString &area, c
 
 std::optional<locationrecord> LocationStore::locationById(int locid)
 {
-    return oneLocation(
-        QStringLiteral("SELECT %1 FROM Locations WHERE locid = ?").arg(LocationFields), {locid});
+    return oneLocation(QStringLiteral("SELECT %1 FROM Locations WHERE locid = ? AND %2")
+                           .arg(LocationFields, ValidLocation),
+                       {locid});
 }
 
 QStringList LocationStore::runwaysOfLocation(int locid, const SqlCondition &runwaycriteria)
 {
-    const QString sql = QStringLiteral("SELECT runway FROM Runways WHERE LocID = ?");
+    const QString sql =
+        QStringLiteral("SELECT runway FROM Runways WHERE LocID = ? AND %1").arg(ValidRunway);
     return firstColumn(withCondition(sql, runwaycriteria),
                        QVariantList{locid} + runwaycriteria.values);
 }
@@ -252,8 +352,8 @@ std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int loc
 {
     QSqlQuery query(database());
     if (!run(query,
-             QStringLiteral("SELECT %1 FROM Runways WHERE LocID = ? AND runway = ?")
-                 .arg(RunwayFields),
+             QStringLiteral("SELECT %1 FROM Runways WHERE LocID = ? AND runway = ? AND %2")
+                 .arg(RunwayFields, ValidRunway),
              {locid, runway}) ||
         !query.next())
         return std::nullopt;
@@ -263,11 +363,50 @@ std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int loc
 bool LocationStore::flyableLocationCheck(const QString &area, const QString &name,
                                          const SqlCondition &destcriteria)
 {
-    const QString sql = QStringLiteral(
-        "SELECT Locations.area, Locations.Name FROM Locations"
-        " INNER JOIN Runways ON Locations.locid = Runways.LocID"
-        " WHERE Locations.area = ? AND Locations.Name = ? AND Locations.active <> 0");
+    const QString sql =
+        QStringLiteral(
+            "SELECT Locations.area, Locations.Name FROM Locations"
+            " INNER JOIN Runways ON Locations.locid = Runways.LocID"
+            " WHERE Locations.area = ? AND Locations.Name = ? AND Locations.active <> 0 AND %1")
+            .arg(ValidJoin);
     return !firstColumn(withCondition(sql, destcriteria),
                         QVariantList{area, name} + destcriteria.values)
                 .isEmpty();
+}
+
+std::optional<DamagedRows> LocationStore::damagedRows()
+{
+    QSqlQuery query(database());
+    DamagedRows damaged;
+    for (const auto &[table, valid, count] :
+         {std::tuple{QStringLiteral("Locations"), ValidLocation, &damaged.locations},
+          std::tuple{QStringLiteral("Runways"), ValidRunway, &damaged.runways}}) {
+        // NOT on a check that comes out NULL counts the row as damaged too.
+        if (!run(
+                query,
+                QStringLiteral("SELECT count(*) FROM %1 WHERE NOT IFNULL(%2, 0)").arg(table, valid),
+                {}) ||
+            !query.next())
+            return std::nullopt;
+        *count = query.value(0).toInt();
+    }
+    return damaged;
+}
+
+QString damagedRowsMessage(const DamagedRows &damaged, const QString &path)
+{
+    if (damaged.locations == 0 && damaged.runways == 0)
+        return {};
+    const auto rows = [](int count, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+    };
+    QStringList parts;
+    if (damaged.locations > 0)
+        parts << rows(damaged.locations, "location", "locations");
+    if (damaged.runways > 0)
+        parts << rows(damaged.runways, "runway", "runways");
+    return QStringLiteral("The location database %1 holds %2 with values outside their range"
+                          " (a position, hemisphere letter, length, heading or elevation that"
+                          " cannot be right). They are left out of every list.")
+        .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral(" and ")));
 }

@@ -14,6 +14,22 @@
 
 class QSqlQuery;
 
+// The ranges a stored row must keep to be used (whole numbers unless said).
+inline constexpr int MaxLocationId = 2147483646; // Highestlocid + 1 must still fit
+inline constexpr int MinElevationFeet = -2000;
+inline constexpr int MaxElevationFeet = 60000;
+
+// Rows whose values fall outside their ranges: the lookups leave them out.
+struct DamagedRows
+{
+    int locations = 0;
+    int runways = 0;
+};
+
+// The sentence that tells the user about damaged rows of the store at path, or
+// an empty text when there are none.
+QString damagedRowsMessage(const DamagedRows &damaged, const QString &path);
+
 class LocationStore
 {
 public:
@@ -30,7 +46,12 @@ public:
     // The reason the last lookup failed; empty after a lookup that worked.
     QString lastError() const { return m_lastError; }
 
+    // Highestlocid; nothing, with the reason in lastError(), when the table has
+    // no row or the value is not a whole number from 0 to MaxLocationId.
     std::optional<int> highestLocId();
+    // How many rows of each table are damaged and so left out of every lookup
+    // except the id lookup by area and name.
+    std::optional<DamagedRows> damagedRows();
     std::optional<std::vector<locationrecord>> allActiveLocations();
     QStringList activeAreas();
     QStringList namesInArea(const QString &area);

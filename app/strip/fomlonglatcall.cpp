@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "shell/Controls.h"
 #include "shell/fomprogress.h"
+#include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "StripMenu.h"
 #include "StripTray.h"
@@ -37,6 +38,16 @@ void setRegularFont(QWidget *control)
     QFont regular = control->font();
     regular.setBold(false);
     control->setFont(regular);
+}
+
+// Damaged rows are left out of every list; the user hears of them once, here.
+void reportDamagedRows(LocationStore &store, const QString &path, QWidget *owner)
+{
+    const auto damaged = store.damagedRows();
+    const QString text = damaged ? damagedRowsMessage(*damaged, path) : QString();
+    if (!text.isEmpty())
+        messagebox(owner, text, boxstyle::Information,
+                   QStringLiteral("'Navoria' - Damaged locations"));
 }
 
 } // namespace
@@ -262,6 +273,7 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
                          .arg(QDir::toNativeSeparators(storePath), reason);
         return false;
     }
+    reportDamagedRows(m_datlocations, storePath, titleScreen ? titleScreen : this);
     placeAtTopOfScreen();
 
     m_fommain = std::make_unique<fommain>(m_flags, this);

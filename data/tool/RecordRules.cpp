@@ -134,6 +134,77 @@ MinuteCoordinate minuteCoordinate(double value, const QString &positiveLetter,
     return result;
 }
 
+QString regionPlaceName(const QString &name)
+{
+    const QString trimmed = name.simplified();
+    if (trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')')))
+        return {};
+    return trimmed;
+}
+
+namespace {
+
+// Degrees between two headings, 0 to 180.
+double headingGap(double a, double b)
+{
+    const double gap = std::fmod(std::fabs(a - b), 360.0);
+    return gap > 180.0 ? 360.0 - gap : gap;
+}
+
+} // namespace
+
+EndCheck checkRunwayEnd(const QString &designator, double trueBearing, double declination)
+{
+    const QString text = designator.trimmed().toUpper();
+    qsizetype digits = 0;
+    while (digits < text.size() && digits < 2 && text.at(digits).isDigit())
+        ++digits;
+    const int number = text.left(digits).toInt();
+    if (digits == 0 || number < 1 || number > 36)
+        return EndCheck::Unnumbered;
+    const double named = number * 10.0;
+    const double offTrue = headingGap(named, trueBearing);
+    const double offMagnetic = headingGap(named, trueBearing - declination);
+    const bool trueSuffix = text.mid(digits).endsWith(QLatin1Char('T'));
+    if (!trueSuffix && offMagnetic <= RunwayEndTolerance)
+        return EndCheck::Agrees;
+    if (offTrue <= RunwayEndTolerance)
+        return EndCheck::TrueNumbered;
+    if ((!trueSuffix && offMagnetic > RunwayEndReversed) || offTrue > RunwayEndReversed)
+        return EndCheck::Reversed;
+    return EndCheck::Off;
+}
+
+QStringList significantWords(const QString &name)
+{
+    static const QStringList common = {
+        QStringLiteral("airport"),   QStringLiteral("international"), QStringLiteral("intl"),
+        QStringLiteral("regional"),  QStringLiteral("municipal"),     QStringLiteral("muni"),
+        QStringLiteral("field"),     QStringLiteral("airfield"),      QStringLiteral("aerodrome"),
+        QStringLiteral("base"),      QStringLiteral("airbase"),       QStringLiteral("county"),
+        QStringLiteral("city"),      QStringLiteral("national"),      QStringLiteral("domestic"),
+        QStringLiteral("aeroporto"), QStringLiteral("aeropuerto"),    QStringLiteral("aeroport"),
+        QStringLiteral("flughafen"), QStringLiteral("airstrip"),      QStringLiteral("heliport"),
+        QStringLiteral("strip"),     QStringLiteral("station"),       QStringLiteral("airpark"),
+        QStringLiteral("park"),      QStringLiteral("army"),          QStringLiteral("naval"),
+        QStringLiteral("navy"),      QStringLiteral("force"),         QStringLiteral("private"),
+    };
+    QString plain;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD).toLower()) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            plain.append(c);
+        else if (!c.isMark())
+            plain.append(QLatin1Char(' '));
+    }
+    QStringList words;
+    for (const QString &word : plain.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.size() >= 4 && !common.contains(word) && !words.contains(word))
+            words.append(word);
+    }
+    return words;
+}
+
 QString areaName(const QString &country, const QString &region, bool splitByRegion)
 {
     if (!splitByRegion || region.isEmpty())

@@ -50,6 +50,32 @@ int magneticHeading(double trueHeading, double declination);
 MinuteCoordinate minuteCoordinate(double value, const QString &positiveLetter,
                                   const QString &negativeLetter);
 
+// A region of the airport list as a sub area: its name, or empty for a stand-in
+// that names no place, such as "(unassigned)".
+QString regionPlaceName(const QString &name);
+
+// How a runway end's designator fits the direction it is flown (its true
+// bearing towards the other end). Designators are magnetic headings in tens of
+// degrees; those with a "T" suffix, and in places many without (northern
+// Canada, Antarctica), are true headings. Within RunwayEndTolerance the end
+// agrees; beyond RunwayEndReversed it names the opposite end.
+enum class EndCheck
+{
+    Agrees,       // matches the magnetic heading
+    TrueNumbered, // matches the true heading
+    Reversed,     // points the other way: the two ends are swapped in the source
+    Off,          // off by RunwayEndTolerance to RunwayEndReversed degrees
+    Unnumbered,   // no runway number to compare ("N", "H1", ...)
+};
+inline constexpr double RunwayEndTolerance = 15.0;
+inline constexpr double RunwayEndReversed = 150.0;
+EndCheck checkRunwayEnd(const QString &designator, double trueBearing, double declination);
+
+// The words of an airport's name that tell it from others: lower case without
+// accents, four letters or more, leaving out words such as "airport" or
+// "international" that many names share.
+QStringList significantWords(const QString &name);
+
 // "Country", or "Country - Region" for countries split into regions.
 QString areaName(const QString &country, const QString &region, bool splitByRegion);
 

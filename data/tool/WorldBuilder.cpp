@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -42,6 +43,13 @@ public:
     // the lowest index wins a tie.
     std::optional<int> nearest(const GeoPoint &point, double maxFeet) const
     {
+        return nearest(point, maxFeet, [](int) { return true; });
+    }
+
+    // The same among the points that accept takes.
+    template <typename Accept>
+    std::optional<int> nearest(const GeoPoint &point, double maxFeet, Accept accept) const
+    {
         std::optional<int> best;
         double bestFeet = maxFeet;
         const int bucket = bucketOf(point.latitude);
@@ -50,6 +58,8 @@ public:
             if (found == m_buckets.end())
                 continue;
             for (const int i : found->second) {
+                if (!accept(i))
+                    continue;
                 const double feet = distanceFeet(point, m_points[i]);
                 if (feet < bestFeet || (feet == bestFeet && best && i < *best)) {
                     best = i;
@@ -111,20 +121,78 @@ QString ilsKey(const QString &airport, const QString &runway)
     return airport + QLatin1Char(' ') + runwayDesignator(runway);
 }
 
-std::vector<MatchedAirport> matchAirports(const QList<ListedAirport> &listed,
-                                          const QHash<QString, AptAirport> &aptAirports)
+bool shareAWord(const QStringList &a, const QStringList &b)
 {
-    std::vector<MatchedAirport> matched;
+    return std::any_of(a.begin(), a.end(), [&](const QString &word) { return b.contains(word); });
+}
+
+// By code (ident, then GPS code) where the runways are at the listed place;
+// then, for the airports still without runways, by position and name among
+// the apt.dat airports no code took.
+std::vector<MatchedAirport> matchAirports(const QList<ListedAirport> &listed,
+                                          const QHash<QString, AptAirport> &aptAirports,
+                                          MatchCounts &counts)
+{
+    counts = {};
+    counts.listed = int(listed.size());
+    std::vector<const AptAirport *> found(size_t(listed.size()), nullptr);
     QSet<QString> used;
-    for (const ListedAirport &airport : listed) {
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const ListedAirport &airport = listed.at(i);
+        bool refused = false;
         for (const QString &code : {airport.ident, airport.gpsCode}) {
-            const auto found = aptAirports.constFind(code);
-            if (code.isEmpty() || found == aptAirports.cend() || used.contains(code))
+            const auto apt = aptAirports.constFind(code);
+            if (code.isEmpty() || apt == aptAirports.cend() || used.contains(code))
                 continue;
+            if (distanceFeet(airport.position, runwayCentre(apt.value())) >
+                CodeMatchReachNm * FeetPerNauticalMile) {
+                refused = true;
+                continue;
+            }
             used.insert(code);
-            matched.push_back({&airport, &found.value()});
+            found[size_t(i)] = &apt.value();
+            ++counts.byCode;
             break;
         }
+        if (!found[size_t(i)] && refused)
+            ++counts.refusedFar;
+    }
+
+    std::vector<const AptAirport *> spare;
+    std::vector<GeoPoint> sparePoints;
+    QStringList codes = aptAirports.keys();
+    codes.sort(); // a fixed order, so that equal distances always go the same way
+    for (const QString &code : codes) {
+        if (used.contains(code))
+            continue;
+        spare.push_back(&aptAirports.find(code).value());
+        sparePoints.push_back(runwayCentre(*spare.back()));
+    }
+    const NearestIndex spareIndex(sparePoints);
+    std::vector<bool> taken(spare.size(), false);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (found[size_t(i)])
+            continue;
+        const ListedAirport &airport = listed.at(i);
+        const QStringList words = significantWords(airport.name + QLatin1Char(' ') + airport.town);
+        const auto candidate = spareIndex.nearest(
+            airport.position, NameMatchReachNm * FeetPerNauticalMile, [&](int index) {
+                return !taken[size_t(index)] &&
+                       shareAWord(words, significantWords(spare[size_t(index)]->name));
+            });
+        if (!candidate) {
+            ++counts.unmatched;
+            continue;
+        }
+        taken[size_t(*candidate)] = true;
+        found[size_t(i)] = spare[size_t(*candidate)];
+        ++counts.byPositionAndName;
+    }
+
+    std::vector<MatchedAirport> matched;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (found[size_t(i)])
+            matched.push_back({&listed.at(i), found[size_t(i)]});
     }
     return matched;
 }
@@ -153,7 +221,7 @@ bool sellsFuel(const ListedAirport &listed, const std::vector<runwayrecord> &run
 
 Place airportPlace(const MatchedAirport &matched, const QSet<QString> &splitCountries,
                    const QHash<QString, QString> &ilsByRunway, const QList<Navaid> &beacons,
-                   const NearestIndex &beaconIndex, MagneticModel &model)
+                   const NearestIndex &beaconIndex, MagneticModel &model, RunwayEndCounts &ends)
 {
     const ListedAirport &listed = *matched.listed;
     Place place;
@@ -172,7 +240,7 @@ Place airportPlace(const MatchedAirport &matched, const QSet<QString> &splitCoun
     if (const auto beacon =
             beaconIndex.nearest(listed.position, AirportNavaidRadiusNm * FeetPerNauticalMile))
         location.airportvorndb = navaidFrequencyText(beacons.at(*beacon));
-    place.runways = runwayRows(*matched.apt, location, ilsByRunway, model);
+    place.runways = runwayRows(*matched.apt, location, ilsByRunway, model, &ends);
     location.hasfuel = sellsFuel(listed, place.runways);
     return place;
 }
@@ -233,9 +301,75 @@ QHash<QString, QString> ilsFrequencies(const QList<Navaid> &navaids)
     return frequencies;
 }
 
+GeoPoint runwayCentre(const AptAirport &airport)
+{
+    GeoPoint sum;
+    int count = 0;
+    for (const AptRunway &runway : airport.runways) {
+        for (const RunwayEnd &end : runway.ends) {
+            sum.latitude += end.position.latitude;
+            sum.longitude += end.position.longitude;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return sum;
+    return {sum.latitude / count, sum.longitude / count};
+}
+
+namespace {
+
+// The ends of a runway as they are laid out: exchanged when every numbered end
+// points the other way, as some source runways have them.
+std::array<RunwayEnd, 2> checkedEnds(const AptAirport &airport, const AptRunway &runway,
+                                     double declination, RunwayEndCounts *counts)
+{
+    std::array<RunwayEnd, 2> ends{runway.ends[0], runway.ends[1]};
+    std::array<double, 2> bearings{};
+    std::array<EndCheck, 2> checks{};
+    for (int e = 0; e < 2; ++e) {
+        bearings[e] = trueBearing(ends[e].position, ends[1 - e].position);
+        checks[e] = checkRunwayEnd(ends[e].designator, bearings[e], declination);
+    }
+    const auto fits = [](EndCheck c) {
+        return c == EndCheck::Agrees || c == EndCheck::TrueNumbered;
+    };
+    const bool swap = (checks[0] == EndCheck::Reversed || checks[1] == EndCheck::Reversed) &&
+                      !fits(checks[0]) && !fits(checks[1]) && checks[0] != EndCheck::Off &&
+                      checks[1] != EndCheck::Off;
+    if (swap)
+        std::swap(ends[0].position, ends[1].position);
+    if (!counts)
+        return ends;
+    for (int e = 0; e < 2; ++e) {
+        switch (swap && checks[e] == EndCheck::Reversed ? EndCheck::Agrees : checks[e]) {
+        case EndCheck::Agrees:
+            ++(swap ? counts->swapped : counts->agreeing);
+            break;
+        case EndCheck::TrueNumbered:
+            ++counts->trueNumbered;
+            break;
+        case EndCheck::Unnumbered:
+            ++counts->unnumbered;
+            break;
+        case EndCheck::Reversed:
+        case EndCheck::Off:
+            ++counts->offKept;
+            counts->offEnds.append(QStringLiteral("%1 %2: flown %3 magnetic (%4 true)")
+                                       .arg(airport.ident, ends[e].designator)
+                                       .arg(magneticHeading(bearings[e], declination))
+                                       .arg(magneticHeading(bearings[e], 0.0)));
+            break;
+        }
+    }
+    return ends;
+}
+
+} // namespace
+
 std::vector<runwayrecord> runwayRows(const AptAirport &airport, const locationrecord &location,
                                      const QHash<QString, QString> &ilsByRunway,
-                                     MagneticModel &model)
+                                     MagneticModel &model, RunwayEndCounts *endCounts)
 {
     const double declination = declinationAt(location, model);
     std::vector<runwayrecord> rows;
@@ -248,11 +382,12 @@ std::vector<runwayrecord> runwayRows(const AptAirport &airport, const locationre
         rows.push_back(row);
     };
     for (const AptRunway &runway : airport.runways) {
-        const double length = distanceFeet(runway.ends[0].position, runway.ends[1].position);
-        const GeoPoint middle = midpoint(runway.ends[0].position, runway.ends[1].position);
+        const std::array<RunwayEnd, 2> ends = checkedEnds(airport, runway, declination, endCounts);
+        const double length = distanceFeet(ends[0].position, ends[1].position);
+        const GeoPoint middle = midpoint(ends[0].position, ends[1].position);
         for (int e = 0; e < 2; ++e) {
-            const RunwayEnd &end = runway.ends[e];
-            const double bearing = trueBearing(end.position, runway.ends[1 - e].position);
+            const RunwayEnd &end = ends[e];
+            const double bearing = trueBearing(end.position, ends[1 - e].position);
             runwayrecord row = runwayRow(location, runwayDesignator(end.designator), end.position);
             row.runwaylength = int(std::lround(length));
             row.runwaytype = surfaceName(runway.surface);
@@ -296,7 +431,8 @@ WorldDatabase buildWorld(const QList<ListedAirport> &listed,
                          const QHash<QString, AptAirport> &aptAirports,
                          const QList<Navaid> &navaids, MagneticModel &model)
 {
-    const std::vector<MatchedAirport> matched = matchAirports(listed, aptAirports);
+    WorldDatabase world;
+    const std::vector<MatchedAirport> matched = matchAirports(listed, aptAirports, world.matches);
     const QSet<QString> splitCountries = countriesSplitByRegion(matched);
     const QHash<QString, QString> ilsByRunway = ilsFrequencies(navaids);
 
@@ -313,8 +449,8 @@ WorldDatabase buildWorld(const QList<ListedAirport> &listed,
     std::vector<Place> places;
     std::vector<GeoPoint> airportPoints;
     for (const MatchedAirport &airport : matched) {
-        places.push_back(
-            airportPlace(airport, splitCountries, ilsByRunway, beacons, beaconIndex, model));
+        places.push_back(airportPlace(airport, splitCountries, ilsByRunway, beacons, beaconIndex,
+                                      model, world.ends));
         airportPoints.push_back(airport.listed->position);
     }
     const NearestIndex airportIndex(airportPoints);
@@ -330,7 +466,6 @@ WorldDatabase buildWorld(const QList<ListedAirport> &listed,
         return byArea != 0 ? byArea < 0 : QString::compare(a.location.Name, b.location.Name) < 0;
     });
 
-    WorldDatabase world;
     int locid = 0;
     for (Place &place : places) {
         place.location.locid = ++locid;

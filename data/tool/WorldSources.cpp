@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorldSources.h"
 
+#include "RecordRules.h"
+
 #include <QByteArrayList>
 #include <QFile>
 #include <QJsonArray>
@@ -151,6 +153,7 @@ QHash<QString, AptAirport> readAptDat(QIODevice &input)
             if (fields.size() >= 5) {
                 current = AptAirport{};
                 current->ident = QString::fromLatin1(fields.at(4));
+                current->name = textFrom(fields, 5);
                 current->elevationFeet = int(number(fields, 1).value_or(0));
             }
         } else if (code == EndOfFile) {
@@ -235,7 +238,7 @@ std::optional<QList<ListedAirport>> readAirportList(const QString &folder, QStri
         const QString countryCode = object.value(QLatin1String("iso_country")).toString();
         const QString regionCode = object.value(QLatin1String("iso_region")).toString();
         airport.country = countryNames.value(countryCode, countryCode);
-        airport.region = regionNames.value(regionCode, regionCode);
+        airport.region = regionPlaceName(regionNames.value(regionCode, regionCode));
         airport.town = object.value(QLatin1String("municipality")).toString().simplified();
         airport.position = {*latitude, *longitude};
         if (const auto elevation = jsonNumber(object, "elevation_ft"))

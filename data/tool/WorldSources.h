@@ -40,6 +40,7 @@ struct AptHelipad
 struct AptAirport
 {
     QString ident;
+    QString name; // as apt.dat writes it, often in capitals
     int elevationFeet = 0;
     std::optional<int> towerCode; // first tower frequency, in tens of kHz
     QList<AptRunway> runways;

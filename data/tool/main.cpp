@@ -16,13 +16,20 @@
 
 namespace {
 
-const char *const Rules = R"(
+const char *const Rules = R"rules(
 Rules:
   Airports    every large and medium airport of the airport list that has at least
-              one land runway in apt.dat, matched by its code (then its GPS code).
+              one land runway in apt.dat, matched by its code (then its GPS code)
+              when those runways lie within 5 NM of it (a code reused by a newer
+              airport elsewhere is refused); failing that, by the nearest apt.dat
+              airport no code took within 2 NM whose name shares a word of four
+              letters or more (not "airport", "international" and the like) with
+              the airport's name or town.
               Area: the country, or "Country - Region" for countries with more than
               150 airports here. Name: "[Town] Airport name" (the region when there
-              is no town); places of one area with equal names get their code added.
+              is no town; a region that names no place, such as "(unassigned)",
+              leaves it empty); places of one area with equal names get their
+              code added.
               Control tower: the first tower frequency of apt.dat as ###.###.
               VOR/NDB: the frequency of the nearest VOR or NDB within 2 NM.
               Fuel: the airport has scheduled service, or a paved (asphalt or
@@ -34,7 +41,14 @@ Rules:
               own length). Heading: true bearing to the other end (helipads their
               orientation) less the magnetic model's declination at the airport's
               whole degrees, as the program adds it back when placing an aircraft,
-              1 to 360. ILS: the localizer of nav.dat for that airport and runway,
+              1 to 360. A runway number is checked against the end's bearing: it
+              agrees within 15 degrees of the magnetic heading, or of the true
+              heading (a "T" suffix, or numbering by true heading as in northern
+              Canada and Antarctica); when every numbered end of a runway points
+              more than 150 degrees away, the source has the two ends swapped and
+              their positions are exchanged; ends off by 15 to 150 degrees keep
+              their surveyed positions (the heading follows the positions) and
+              are listed. ILS: the localizer of nav.dat for that airport and runway,
               ###.##. Take-off spot: 150 ft in from the runway end (a tenth of a
               short runway). View spot: 600 ft to the right of the runway's middle
               as seen along it (of a helipad, beside the pad).
@@ -43,7 +57,7 @@ Rules:
               nearest airport, with their frequency and one placeholder runway at
               the place itself (blank designator, length 0, type "--").
   Ids are given in order of area, then name; Highestlocid is the highest.
-)";
+)rules";
 
 template <typename Parse>
 auto readFile(const QString &path, Parse parse)
@@ -56,6 +70,20 @@ auto readFile(const QString &path, Parse parse)
         return std::nullopt;
     }
     return parse(file);
+}
+
+void printChecks(const WorldDatabase &world)
+{
+    const MatchCounts &m = world.matches;
+    std::printf("Listed airports: %d (matched by code %d, by position and name %d, unmatched %d;"
+                " code matches refused as too far from their runways %d)\n",
+                m.listed, m.byCode, m.byPositionAndName, m.unmatched, m.refusedFar);
+    const RunwayEndCounts &e = world.ends;
+    std::printf("Runway ends: agreeing %d, numbered by true heading %d, swapped back %d,"
+                " off by 15 to 150 degrees and kept %d, without a number %d\n",
+                e.agreeing, e.trueNumbered, e.swapped, e.offKept, e.unnumbered);
+    for (const QString &end : e.offEnds)
+        std::printf("  kept: %s\n", qPrintable(end));
 }
 
 void printSummary(const WorldSummary &summary, const QString &output)
@@ -131,6 +159,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(output), qPrintable(error));
         return 1;
     }
+    printChecks(world);
     printSummary(summarise(world), output);
     return 0;
 }

@@ -15,6 +15,10 @@ constexpr double ReferenceRadiusKm = 6371.2;
 constexpr double DegreesToRadians = 0.017453293;
 constexpr double RadiansToDegrees = 57.29577951;
 constexpr int EndOfCoefficients = 9999;
+// The main field's coefficients are tens of thousands of nanotesla at most.
+// Far larger values are no model of the earth, and near the largest doubles the
+// synthesis overflows into a heading that is not a number.
+constexpr double MaxCoefficientNanotesla = 1e6;
 
 // Walks the text of model.dat: values are separated by commas, blanks or line
 // ends; the model name of the header runs to the next comma or line end.
@@ -138,7 +142,8 @@ void MagneticModel::computeConstants()
 }
 
 // Returns false for a file that must not be used: a header or record that is
-// not numbers, a degree above the tables' range or an order outside its degree.
+// not numbers, a degree above the tables' range, an order outside its degree or
+// a coefficient beyond any real field.
 // A missing file reads as empty; a file without the end record ends at its end.
 bool MagneticModel::readCoefficients(const QString &path)
 {
@@ -167,6 +172,10 @@ bool MagneticModel::readCoefficients(const QString &path)
         const std::optional<double> hRate = reader.number();
         if (!m || !g || !h || !gRate || !hRate)
             return false;
+        for (const double value : {*g, *h, *gRate, *hRate}) {
+            if (std::fabs(value) > MaxCoefficientNanotesla)
+                return false;
+        }
         if (*n < 0 || *n > MaxDegree || *m < 0 || *m > *n)
             return false;
         if (*n > m_degree)
@@ -258,5 +267,8 @@ double MagneticModel::magneticdeclination(double latitude, double longitude)
     if (s > -0.00001 && s < 0.00001)
         s = 0.00001;
     m_declination = 2.0 * std::atan(east / s) * RadiansToDegrees;
+    // No heading that is not a number may reach a screen: read as true headings.
+    if (!std::isfinite(m_declination))
+        m_declination = 0.0;
     return m_declination;
 }

@@ -356,6 +356,14 @@ void TestMainScreen::takesDepartureFromSimulator()
     QTest::mouseClick(screen().cmdgetposition(), Qt::LeftButton);
     QCOMPARE(position(from()), QStringLiteral("S 33 56 46 E 151 10 61"));
     QCOMPARE(from().lblrunwayelev->text(), QStringLiteral("20"));
+    // The manual-entry bars move with the fields ...
+    const QList<int> bars{from().scrnorthsouthh->value(), from().scrnorthsouthm->value(),
+                          from().scrnorthsouths->value(), from().scrwesteasth->value(),
+                          from().scrwesteastm->value(),   from().scrwesteasts->value()};
+    QCOMPARE(bars, (QList<int>{33, 56, 46, 151, 10, 61}));
+    // ... so the next step of a bar goes on from the new position.
+    from().scrnorthsouthm->setValue(from().scrnorthsouthm->value() + 1);
+    QCOMPARE(position(from()), QStringLiteral("S 33 57 46 E 151 10 61"));
 }
 
 QTEST_MAIN(TestMainScreen)

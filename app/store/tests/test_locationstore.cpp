@@ -5,8 +5,11 @@
 #include "store/LocationCache.h"
 #include "store/LocationStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +33,16 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+bool execute(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestLocationStore : public QObject
@@ -49,6 +62,12 @@ private slots:
     void listsAndReadsRunways();
     void buildsCacheOfActiveLocations();
     void growsIndexForIdsAboveHighest();
+    void refusesUnusableHighestLocId_data();
+    void refusesUnusableHighestLocId();
+    void indexesHugeSparseIdsByTheRows();
+    void leavesDamagedRowsOut_data();
+    void leavesDamagedRowsOut();
+    void shippedStoreHasNoDamagedRows();
 
 private:
     QTemporaryDir m_folder;
@@ -181,7 +200,7 @@ void TestLocationStore::buildsCacheOfActiveLocations()
     LocationCache cache;
     RecordingProgress progress;
     QString error;
-    QVERIFY(cache.loaddata(m_store, 10, progress, &error));
+    QVERIFY(cache.loaddata(m_store, progress, &error));
     QCOMPARE(cache.activecount(), 4);
     QCOMPARE(progress.maximum, 5);
     QCOMPARE(progress.shown, 1);
@@ -207,9 +226,152 @@ void TestLocationStore::growsIndexForIdsAboveHighest()
 {
     LocationCache cache;
     RecordingProgress progress;
-    QVERIFY(cache.loaddata(m_store, 2, progress, nullptr));
+    QVERIFY(cache.loaddata(m_store, progress, nullptr));
     QVERIFY(cache.byId(7));
     QCOMPARE(cache.byId(7)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
+}
+
+void TestLocationStore::refusesUnusableHighestLocId_data()
+{
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no row") << QStringLiteral("DELETE FROM Locnumber") << QStringLiteral("no row");
+    QTest::newRow("text") << QStringLiteral("UPDATE Locnumber SET Highestlocid = 'ten'")
+                          << QStringLiteral("\"ten\"");
+    QTest::newRow("fraction") << QStringLiteral("UPDATE Locnumber SET Highestlocid = 3.5")
+                              << QStringLiteral("\"3.5\"");
+    QTest::newRow("negative") << QStringLiteral("UPDATE Locnumber SET Highestlocid = -1")
+                              << QStringLiteral("\"-1\"");
+    QTest::newRow("no room above")
+        << QStringLiteral("UPDATE Locnumber SET Highestlocid = 2147483647")
+        << QStringLiteral("\"2147483647\"");
+}
+
+void TestLocationStore::refusesUnusableHighestLocId()
+{
+    QFETCH(QString, update);
+    QFETCH(QString, reason);
+    // The fixture's Locnumber is NOT NULL: remake it without the constraint so
+    // that text and other damage can be stored.
+    QVERIFY(execute(m_store.database(), QStringLiteral("DROP TABLE Locnumber")));
+    QVERIFY(execute(m_store.database(), QStringLiteral("CREATE TABLE Locnumber (Highestlocid)")));
+    QVERIFY(execute(m_store.database(), QStringLiteral("INSERT INTO Locnumber VALUES (10)")));
+    QCOMPARE(m_store.highestLocId(), std::optional<int>(10));
+    QVERIFY(execute(m_store.database(), update));
+    QVERIFY(!m_store.highestLocId());
+    QVERIFY2(m_store.lastError().contains(reason), qPrintable(m_store.lastError()));
+    QVERIFY(m_store.lastError().contains(QStringLiteral("Locnumber")));
+}
+
+void TestLocationStore::indexesHugeSparseIdsByTheRows()
+{
+    // Ids near the top of the range once made the index reserve gigabytes.
+    QVERIFY(execute(m_store.database(),
+                    QStringLiteral("UPDATE Locations SET locid = 2147483000 WHERE locid = 7")));
+    QVERIFY(execute(m_store.database(),
+                    QStringLiteral("UPDATE Locnumber SET Highestlocid = 2147483646")));
+    QCOMPARE(m_store.highestLocId(), std::optional<int>(2147483646));
+    LocationCache cache;
+    RecordingProgress progress;
+    QVERIFY(cache.loaddata(m_store, progress, nullptr));
+    QCOMPARE(cache.activecount(), 4);
+    QVERIFY(cache.byId(2147483000));
+    QCOMPARE(cache.byId(2147483000)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
+    QVERIFY(!cache.byId(7));
+    QVERIFY(!cache.byId(2147483646));
+    QVERIFY(!cache.byId(0));
+    QVERIFY(!cache.byId(-1));
+}
+
+void TestLocationStore::leavesDamagedRowsOut_data()
+{
+    // Each row damages London Heathrow (id 1) or its runway 27R in one field.
+    QTest::addColumn<QString>("update");
+    QTest::addColumn<bool>("location");
+    const auto place = [](const char *name, const char *set) {
+        QTest::newRow(name)
+            << QStringLiteral("UPDATE Locations SET %1 WHERE locid = 1").arg(QLatin1String(set))
+            << true;
+    };
+    const auto runway = [](const char *name, const char *set) {
+        QTest::newRow(name) << QStringLiteral(
+                                   "UPDATE Runways SET %1 WHERE LocID = 1 AND runway = '27R'")
+                                   .arg(QLatin1String(set))
+                            << false;
+    };
+    place("huge latitude", "latdegrees = 1e308");
+    place("hemisphere Q", "latreagon = 'Q'");
+    place("no hemisphere", "longreagon = NULL");
+    place("text degrees", "longdegrees = 'west'");
+    place("fractional minutes", "latminutes = 12.5");
+    place("sixty minutes", "latminutes = 60");
+    place("beyond the pole", "latdegrees = 90, latminutes = 1");
+    place("beyond the date line", "longdegrees = 181");
+    place("hundredths above 99", "longseconds = 100");
+    place("elevation in space", "elevation = 999999999");
+    runway("negative length", "runwaylength = -5000");
+    runway("huge heading", "runwayheading = 99999999999");
+    runway("text heading", "runwayheading = 'north'");
+    runway("huge spot", "Runwaylatreal = 1e308");
+    runway("text spot", "Runwayviewlong = 'here'");
+    runway("hemisphere X", "longreagon = 'X'");
+}
+
+void TestLocationStore::leavesDamagedRowsOut()
+{
+    QFETCH(QString, update);
+    QFETCH(bool, location);
+    const QSqlDatabase db = m_store.database();
+    QCOMPARE(m_store.damagedRows()->locations, 0);
+    QCOMPARE(m_store.damagedRows()->runways, 0);
+    QVERIFY(execute(db, update));
+
+    const auto damaged = m_store.damagedRows();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->locations, location ? 1 : 0);
+    QCOMPARE(damaged->runways, location ? 0 : 1);
+    const QString path = db.databaseName();
+    const QString message = damagedRowsMessage(*damaged, path);
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY(
+        message.contains(location ? QStringLiteral("1 location ") : QStringLiteral("1 runway ")));
+
+    const QString england = QStringLiteral("England");
+    const QString heathrow = QStringLiteral("[London] Heathrow");
+    if (location) {
+        QVERIFY(!m_store.namesInArea(england).contains(heathrow));
+        QVERIFY(!m_store.flyableNamesInArea(england, {}).contains(heathrow));
+        QVERIFY(!m_store.locationByAreaAndName(england, heathrow));
+        QVERIFY(!m_store.locationById(1));
+        QVERIFY(!m_store.flyableLocationCheck(england, heathrow, {}));
+        LocationCache cache;
+        RecordingProgress progress;
+        QVERIFY(cache.loaddata(m_store, progress, nullptr));
+        QVERIFY(!cache.byId(1));
+        QCOMPARE(cache.activecount(), 3);
+        // Its id is still known, so no other place can take its name.
+        QCOMPARE(m_store.locationIdByAreaAndName(england, heathrow), std::optional<int>(1));
+    } else {
+        QCOMPARE(m_store.runwaysOfLocation(1, {}), QStringList{QStringLiteral("09L")});
+        QVERIFY(!m_store.runwayByLocationAndDesignator(1, QStringLiteral("27R")));
+        QVERIFY(m_store.runwayByLocationAndDesignator(1, QStringLiteral("09L")));
+        // The other runway keeps the airport in the flyable lists.
+        QVERIFY(m_store.flyableNamesInArea(england, {}).contains(heathrow));
+    }
+    QVERIFY(m_store.lastError().isEmpty());
+}
+
+void TestLocationStore::shippedStoreHasNoDamagedRows()
+{
+    LocationStore shipped;
+    QString error;
+    QVERIFY2(shipped.open(QStringLiteral(NAVORIA_DATA_FOLDER "/Locations.mdb"), &error),
+             qPrintable(error));
+    const auto damaged = shipped.damagedRows();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->locations, 0);
+    QCOMPARE(damaged->runways, 0);
+    QVERIFY(shipped.highestLocId());
 }
 
 QTEST_GUILESS_MAIN(TestLocationStore)

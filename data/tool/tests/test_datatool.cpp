@@ -77,6 +77,8 @@ QByteArray fileHash(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(EndCheck)
+
 class TestDataTool : public QObject
 {
     Q_OBJECT
@@ -170,6 +172,154 @@ private slots:
         QCOMPARE(minuteCoordinate(51.99999, hemisphere::North, hemisphere::South).hundredths, 99);
         QCOMPARE(placeName(QStringLiteral("Odd [Town]"), QStringLiteral("Field")),
                  QStringLiteral("[Odd Town] Field"));
+        QCOMPARE(regionPlaceName(QStringLiteral("(unassigned)")), QString());
+        QCOMPARE(regionPlaceName(QStringLiteral(" Baku (city) ")), QStringLiteral("Baku (city)"));
+        QCOMPARE(significantWords(QStringLiteral("Aéroport de Épinal-Mirecourt Airport")),
+                 (QStringList{QStringLiteral("epinal"), QStringLiteral("mirecourt")}));
+    }
+
+    void checksDesignatorsAgainstBearings_data()
+    {
+        QTest::addColumn<QString>("designator");
+        QTest::addColumn<double>("trueBearing");
+        QTest::addColumn<double>("declination"); // east positive
+        QTest::addColumn<EndCheck>("expected");
+        QTest::newRow("agrees") << QStringLiteral("09") << 92.0 << 0.0 << EndCheck::Agrees;
+        QTest::newRow("magnetic") << QStringLiteral("27L") << 250.0 << -20.0 << EndCheck::Agrees;
+        QTest::newRow("across north") << QStringLiteral("01") << 357.0 << 0.0 << EndCheck::Agrees;
+        QTest::newRow("reversed") << QStringLiteral("18") << 14.0 << 12.0 << EndCheck::Reversed;
+        QTest::newRow("reversed by 170")
+            << QStringLiteral("17") << 0.0 << -9.0 << EndCheck::Reversed;
+        QTest::newRow("true suffix")
+            << QStringLiteral("08T") << 80.0 << 30.0 << EndCheck::TrueNumbered;
+        QTest::newRow("true suffix, magnetic fit")
+            << QStringLiteral("08T") << 110.0 << 30.0 << EndCheck::Off;
+        QTest::newRow("true without suffix")
+            << QStringLiteral("08") << 80.0 << 30.0 << EndCheck::TrueNumbered;
+        QTest::newRow("true suffix reversed")
+            << QStringLiteral("08T") << 262.0 << 30.0 << EndCheck::Reversed;
+        QTest::newRow("off by 35") << QStringLiteral("04") << 75.0 << 0.0 << EndCheck::Off;
+        QTest::newRow("off by 140") << QStringLiteral("04") << 180.0 << 0.0 << EndCheck::Off;
+        QTest::newRow("helipad") << QStringLiteral("H1") << 90.0 << 0.0 << EndCheck::Unnumbered;
+        QTest::newRow("letter") << QStringLiteral("N") << 0.0 << 0.0 << EndCheck::Unnumbered;
+        QTest::newRow("number 0") << QStringLiteral("00") << 0.0 << 0.0 << EndCheck::Unnumbered;
+        QTest::newRow("number 37") << QStringLiteral("37") << 10.0 << 0.0 << EndCheck::Unnumbered;
+    }
+
+    void checksDesignatorsAgainstBearings()
+    {
+        QFETCH(QString, designator);
+        QFETCH(double, trueBearing);
+        QFETCH(double, declination);
+        QFETCH(EndCheck, expected);
+        QCOMPARE(checkRunwayEnd(designator, trueBearing, declination), expected);
+    }
+
+    void swapsReversedEndsAndKeepsTheOthers()
+    {
+        // No declination in the axial model: magnetic and true headings agree.
+        MagneticModel model = modelFrom(QStringLiteral("axial-model"));
+        locationrecord location;
+        location.latitude =
+            MinuteCoordinate::fromSignedDegrees(-41.5, hemisphere::North, hemisphere::South);
+        location.longitude =
+            MinuteCoordinate::fromSignedDegrees(147.2, hemisphere::East, hemisphere::West);
+        AptAirport airport;
+        airport.ident = QStringLiteral("YTST");
+        const auto runway = [&](const char *first, GeoPoint a, const char *second, GeoPoint b) {
+            AptRunway r;
+            r.surface = 3;
+            r.ends[0] = {QString::fromLatin1(first), a};
+            r.ends[1] = {QString::fromLatin1(second), b};
+            airport.runways.append(r);
+        };
+        // "18" sits at the south end, so taking off from it heads north.
+        runway("18", {-41.546, 147.214}, "36", {-41.540, 147.214});
+        // Off by about 35 degrees: kept as surveyed.
+        runway("04", {-41.550, 147.200}, "22", {-41.545, 147.210});
+        runway("09", {-41.548, 147.200}, "27", {-41.548, 147.212});
+        RunwayEndCounts counts;
+        const std::vector<runwayrecord> rows = runwayRows(airport, location, {}, model, &counts);
+        QCOMPARE(int(rows.size()), 6);
+        QCOMPARE(rows[0].runway, QStringLiteral("18"));
+        QCOMPARE(rows[0].runwayheading, std::optional<int>(180));
+        QCOMPARE(rows[1].runwayheading, std::optional<int>(360));
+        // The take-off spot of 18 is now just south of the north end.
+        QVERIFY(qAbs(rows[0].Runwaylatreal - (-41.540)) < 0.001);
+        QVERIFY(rows[0].Runwaylatreal < -41.540);
+        QCOMPARE(rows[0].latitude.minutes, 32); // 41 32.40' S, the north end
+        QVERIFY(qAbs(*rows[2].runwayheading - 55) <= 1);
+        QCOMPARE(rows[4].runwayheading, std::optional<int>(90));
+
+        QCOMPARE(counts.swapped, 2);
+        QCOMPARE(counts.offKept, 2);
+        QCOMPARE(counts.agreeing, 2);
+        QCOMPARE(counts.trueNumbered, 0);
+        QCOMPARE(counts.offEnds.size(), 2);
+        QVERIFY2(counts.offEnds[0].startsWith(QStringLiteral("YTST 04: flown 5")),
+                 qPrintable(counts.offEnds[0]));
+    }
+
+    void matchesAirportsByPositionAndName()
+    {
+        const auto listedAt = [](const char *ident, const char *name, const char *town,
+                                 GeoPoint at) {
+            ListedAirport airport;
+            airport.ident = QString::fromLatin1(ident);
+            airport.name = QString::fromUtf8(name);
+            airport.town = QString::fromUtf8(town);
+            airport.country = QStringLiteral("Testland");
+            airport.position = at;
+            return airport;
+        };
+        const auto aptAt = [](const char *ident, const char *name, GeoPoint centre) {
+            AptAirport airport;
+            airport.ident = QString::fromLatin1(ident);
+            airport.name = QString::fromLatin1(name);
+            AptRunway runway;
+            runway.surface = 1;
+            runway.ends[0] = {QStringLiteral("09"), {centre.latitude, centre.longitude - 0.01}};
+            runway.ends[1] = {QStringLiteral("27"), {centre.latitude, centre.longitude + 0.01}};
+            airport.runways.append(runway);
+            return airport;
+        };
+        const QList<ListedAirport> listed{
+            // Same code, same place.
+            listedAt("TTAA", "Alpha International Airport", "Alpha", {10.0, 10.0}),
+            // Coded differently; the town names the runway data's airport.
+            listedAt("FAOR", "OR Tambo International Airport", "Johannesburg", {-26.139, 28.246}),
+            // Near a field of another name: not the same airport.
+            listedAt("TTBB", "Bravo Airport", "Bravo", {11.0, 11.0}),
+            // The code now belongs to a new airport far from the old runways.
+            listedAt("ZPPP", "Kunming Changshui International Airport", "Kunming",
+                     {25.101, 102.929}),
+            // Shares a word with Alpha's runways, which its code already took.
+            listedAt("TTCC", "Alpha East Airport", "Alpha", {10.001, 10.0}),
+        };
+        QHash<QString, AptAirport> apt;
+        for (const AptAirport &airport :
+             {aptAt("TTAA", "ALPHA INTL", {10.0, 10.0}),
+              aptAt("FAJS", "Johannesburg  OR Thambo Intl", {-26.138, 28.246}),
+              aptAt("TTXX", "CHARLIE FIELD", {11.005, 11.0}),
+              aptAt("ZPPP", "WUJIABA", {24.992, 102.744})})
+            apt.insert(airport.ident, airport);
+
+        MagneticModel model = modelFrom(QStringLiteral("axial-model"));
+        const WorldDatabase world = buildWorld(listed, apt, {}, model);
+        QStringList names;
+        for (const locationrecord &location : world.locations)
+            names << location.Name;
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("[Alpha] Alpha International Airport"),
+                              QStringLiteral("[Johannesburg] OR Tambo International Airport")}));
+        QCOMPARE(world.matches.listed, 5);
+        QCOMPARE(world.matches.byCode, 1);
+        QCOMPARE(world.matches.byPositionAndName, 1);
+        QCOMPARE(world.matches.refusedFar, 1);
+        QCOMPARE(world.matches.unmatched, 3);
+        // Johannesburg has the runways of the runway data's FAJS.
+        QCOMPARE(int(world.runways.size()), 4);
+        QVERIFY(qAbs(world.runways[2].latitude.minutes - 8) <= 1);
     }
 
     void navaidNames()

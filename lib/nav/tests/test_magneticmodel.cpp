@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("fractional degree")
             << QByteArray("2025.0, Frac\n1 1 0 5000 0 0\n1.5 0 4 0 0 0\n");
         QTest::newRow("header not a number") << QByteArray("WMM, 2025\n1 1 0 5000 0 0\n9999\n");
+        QTest::newRow("huge coefficient")
+            << QByteArray("2025.0, Huge\n1 0 -30000 0 0 0\n1 1 1e308 1e308 0 0\n9999\n");
+        QTest::newRow("huge rate") << QByteArray("2025.0, Huge\n1 1 0 5000 0 1e308\n9999\n");
     }
 
     void refusedFiles()
@@ -112,7 +115,8 @@ private slots:
         QFETCH(QByteArray, text);
         MagneticModel model = loadedFrom(text);
         QCOMPARE(model.degree(), 0);
-        QCOMPARE(model.magneticdeclination(0, 0), 0.0);
+        for (const double latitude : {0.0, 45.0, -60.0})
+            QCOMPARE(model.magneticdeclination(latitude, 30), 0.0);
     }
 
     void reloadReplacesTheModel()
