@@ -41,6 +41,7 @@ bool SimWindowsClient::connectSocket(int timeoutMs)
     if (m_socket && m_socket->state() == QLocalSocket::ConnectedState)
         return true;
     // Created here so that it belongs to the thread that uses it.
+    dropConnection();
     m_socket = std::make_unique<QLocalSocket>();
     m_socket->connectToServer(m_endpoint);
     return m_socket->waitForConnected(timeoutMs);
@@ -48,27 +49,78 @@ bool SimWindowsClient::connectSocket(int timeoutMs)
 
 std::optional<QJsonValue> SimWindowsClient::ask(const QJsonObject &message, int timeoutMs)
 {
+    if (m_silent && !answeredAgain())
+        return std::nullopt;
     const QDeadlineTimer deadline(timeoutMs);
     if (!connectSocket(timeoutMs))
         return std::nullopt;
     m_socket->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    ++m_unanswered;
     if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
-        m_socket->abort();
+        // What is left of the question still goes out when the simulator reads again.
+        m_silent = m_socket->state() == QLocalSocket::ConnectedState;
+        if (!m_silent)
+            dropConnection();
         return std::nullopt;
     }
     while (!m_socket->canReadLine()) {
-        if (m_socket->bytesAvailable() > MaxMessageBytes || deadline.hasExpired() ||
-            !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
-            // A late answer must not be taken for the next question's.
-            m_socket->abort();
+        if (m_socket->bytesAvailable() > MaxMessageBytes) {
+            dropConnection();
+            return std::nullopt;
+        }
+        if (deadline.hasExpired() || !m_socket->waitForReadyRead(int(deadline.remainingTime()))) {
+            // The connection is kept: the late answer, taken and dropped by a later
+            // question, tells that the simulator runs again.
+            m_silent = m_socket->state() == QLocalSocket::ConnectedState;
+            if (!m_silent)
+                dropConnection();
             return std::nullopt;
         }
     }
+    --m_unanswered;
     const QJsonObject answer =
         QJsonDocument::fromJson(m_socket->readLine(MaxMessageBytes)).object();
     if (!answer.value(KeyOk).toBool())
         return std::nullopt;
     return answer.value(KeyResult);
+}
+
+bool SimWindowsClient::answeredAgain()
+{
+    if (!m_socket || m_socket->state() != QLocalSocket::ConnectedState) {
+        dropConnection();
+        m_socket = std::make_unique<QLocalSocket>();
+        m_socket->connectToServer(m_endpoint);
+        if (!m_socket->waitForConnected(0))
+            return false;
+        // A question that changes nothing, so that its answer can tell that the
+        // simulator is back.
+        m_socket->write(QJsonDocument(request(OpFind, {})).toJson(QJsonDocument::Compact) + '\n');
+        m_socket->flush();
+        m_unanswered = 1;
+        return false;
+    }
+    m_socket->waitForReadyRead(0); // takes in what has come, without waiting
+    while (m_unanswered > 0 && m_socket->canReadLine()) {
+        m_socket->readLine(MaxMessageBytes);
+        --m_unanswered;
+    }
+    if (m_socket->bytesAvailable() > MaxMessageBytes) {
+        dropConnection();
+        return false;
+    }
+    if (m_unanswered > 0)
+        return false;
+    m_silent = false;
+    return true;
+}
+
+void SimWindowsClient::dropConnection()
+{
+    if (m_socket)
+        m_socket->abort();
+    m_socket.reset();
+    m_unanswered = 0;
 }
 
 quint64 SimWindowsClient::askHandle(const QJsonObject &message)

@@ -19,7 +19,13 @@ class SimWindowsClient : public DesktopWindows
 public:
     // answerTimeoutMs bounds the connect and each answer (a command's own time-out
     // bounds its answer). The client is used from one thread at a time.
-    explicit SimWindowsClient(QString endpoint, int answerTimeoutMs = 1000);
+    //
+    // A question left unanswered in time makes the simulator count as silent (it is
+    // stopped, or too busy): from then on questions fail at once, without being
+    // sent and without waiting, until the simulator has answered what it was asked
+    // before. So a stopped simulator costs one time-out, not one per question, and
+    // no command is queued that it would carry out when it runs again.
+    explicit SimWindowsClient(QString endpoint, int answerTimeoutMs = 500);
     ~SimWindowsClient() override;
 
     WindowHandle findWindow(const std::optional<QString> &className,
@@ -41,10 +47,16 @@ private:
     bool connectSocket(int timeoutMs);
     quint64 askHandle(const QJsonObject &request);
     bool askBool(const QJsonObject &request, int timeoutMs);
+    // While silent: whether every question sent so far has been answered; asks a
+    // harmless one when the connection was lost. Never waits.
+    bool answeredAgain();
+    void dropConnection();
 
     QString m_endpoint;
     int m_answerTimeoutMs;
     std::unique_ptr<QLocalSocket> m_socket;
+    bool m_silent = false;
+    int m_unanswered = 0; // questions sent on m_socket whose answers are still due
 };
 
 } // namespace platform

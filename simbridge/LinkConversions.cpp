@@ -193,7 +193,9 @@ std::optional<qint16> groundAltitudeFromMetres(qint16 metres)
 
 bool isClockText(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{2}$"));
+    // Anchored at the very end: "$" would also match before a final newline.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{2}/[0-9]{2}/[0-9]{2}")));
     return form.match(text).hasMatch();
 }
 

@@ -4,6 +4,7 @@
 #include "LinkConversions.h"
 #include "VanelinkLibrary.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -50,9 +51,14 @@ public:
     void checkAfterFailure() const
     {
         LinkState &state = link();
-        if (!state.SimulatorSilent &&
-            state.clock().nowMilliseconds() - m_start <= AccessLimitMilliseconds)
-            return;
+        if (!state.SimulatorSilent) {
+            const qint64 left =
+                AccessLimitMilliseconds - (state.clock().nowMilliseconds() - m_start);
+            if (left >= 0) {
+                state.clock().pause(std::clamp(left, qint64(1), RetryPauseMilliseconds));
+                return;
+            }
+        }
         state.SimulatorSilent = true;
         throw LinkFault{simbridge::SimulatorNotAnswering,
                         QStringLiteral("The simulator did not answer within %1 seconds")

@@ -18,6 +18,9 @@ namespace moddllcomms {
 
 // No access waits longer than this for the library to report success.
 constexpr qint64 AccessLimitMilliseconds = 6000;
+// The wait between two failed passes of a retried access: a library that fails at
+// once (the simulator has gone) would otherwise keep a processor busy.
+constexpr qint64 RetryPauseMilliseconds = 20;
 // fsworking's answer when the simulator side is working.
 constexpr qint16 SimulatorWorking = 2;
 
@@ -30,10 +33,10 @@ public:
     bool LinkConnected = false;
     // Shared by the multi-byte transfers; never holds anything past one access.
     std::array<quint8, 6> scratch{};
-    // The learned top speed's shared part.
     // Set when an access ran out of time; until an access succeeds again (or a
     // connect starts afresh) each access makes a single pass instead of retrying.
     bool SimulatorSilent = false;
+    // The learned top speed's shared part.
     float TopSpeedCounter = 0;
     double LastAircraftWord = 0;
 

@@ -12,6 +12,8 @@
 #include <QtDebug>
 #include <QTemporaryDir>
 
+#include <signal.h>
+
 class StandInSimulator
 {
 public:
@@ -44,7 +46,8 @@ public:
     // Starts the installed simulator in flight at the given altitude.
     bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8)
     {
-        m_windowsEndpoint = folder + QStringLiteral("/windows.socket");
+        // Beside the installation, in the temporary folder that is ours alone.
+        m_windowsEndpoint = folder + QStringLiteral("-windows.socket");
         m_simulator.setProcessEnvironment(environment());
         m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_simulator.start(folder + QStringLiteral("/fltsim98.exe"),
@@ -55,10 +58,19 @@ public:
         return m_simulator.waitForStarted(10000);
     }
 
+    // Sends a signal to the running simulator (SIGSTOP and SIGCONT stop and
+    // continue it, as a debugger or an overloaded machine would).
+    bool signal(int number)
+    {
+        const qint64 pid = m_simulator.processId();
+        return pid > 0 && ::kill(pid_t(pid), number) == 0;
+    }
+
     void stop()
     {
         if (m_simulator.state() == QProcess::NotRunning)
             return;
+        signal(SIGCONT); // a stopped simulator would not take the request to end
         m_simulator.terminate();
         if (!m_simulator.waitForFinished(10000)) {
             m_simulator.kill();

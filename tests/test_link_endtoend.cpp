@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's link control against the running simulator stand-in:
 // connecting, taking the aircraft's position as the departure, and turning the
-// aircraft with the autopilot heading.
+// aircraft with the autopilot heading; a simulator stopped and continued.
 
+#include "automation/SimulatorWindow.h"
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
 #include "SimbridgeControl.h"
+#include "SimWindowsClient.h"
 #include "StandInSimulator.h"
 #include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
@@ -74,6 +76,45 @@ private slots:
 
         link->FS98Disconnect();
         QVERIFY(!link->FS98Talking());
+        m_simulator.stop();
+    }
+
+    void stoppedSimulatorAndItsReturn()
+    {
+        QVERIFY(m_simulator.isValid());
+        const QString folder =
+            m_simulator.install(QStringLiteral("stopped"), QStringLiteral(MODULE_FILE));
+        QVERIFY(m_simulator.start(folder, 3000));
+        moddllcomms::installBinding(
+            std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
+        SimbridgeControl link;
+        QTRY_VERIFY_WITH_TIMEOUT((link.FS98Connect(), link.FS98Talking()), 20000);
+        ProgramFlags flags;
+        platform::SimWindowsClient windows(m_simulator.windowsEndpoint());
+        SimulatorWindow window(windows, flags);
+        QTRY_VERIFY_WITH_TIMEOUT(window.flightsim(), 10000);
+
+        QVERIFY(m_simulator.signal(SIGSTOP));
+        // The first access waits out the link's time limit; those after it, the
+        // top-speed timer's included, fail at once and say why.
+        QCOMPARE(link.FS98PlaneIAS(), 0.0);
+        QCOMPARE(link.lastError(), int(simbridge::SimulatorNotAnswering));
+        for (int tick = 0; tick < 5; ++tick) {
+            link.timtopspeed_Timer();
+            QCOMPARE(link.FS98PlaneLatitude(), 0.0);
+            QCOMPARE(link.lastError(), int(simbridge::SimulatorNotAnswering));
+        }
+        QVERIFY(link.FS98Talking());
+        QVERIFY(!window.flightsim());
+        QVERIFY(!window.minimisedcheck());
+        QVERIFY(!window.speedtozero());
+
+        // Continued, it is found again without a new connect.
+        QVERIFY(m_simulator.signal(SIGCONT));
+        QTRY_VERIFY_WITH_TIMEOUT(link.FS98PlaneIAS() > 0 && link.lastError() == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.flightsim(), 10000);
+        link.FS98Disconnect();
+        QVERIFY(!link.FS98Talking());
     }
 
 private:

@@ -48,6 +48,7 @@ ShellCommands *ShellCommands::attach(fomlonglatcall &strip, ShellServices servic
     targets.flightsim = [&strip] { return strip.simulatorWindow().flightsim(); };
     targets.pauseChecked = [&strip] { return strip.menu().mpoppause->isChecked(); };
     targets.removetrayicon = [&strip] { strip.removetrayicon(); };
+    targets.keepwayback = [&strip] { strip.keepwayback(); };
     auto *commands = new ShellCommands(std::move(targets), std::move(services), main);
 
     const auto button = [main](const char *name) {
@@ -75,6 +76,8 @@ void ShellCommands::cmdhide_Click()
 {
     m_targets.flags->currentscreen = QStringLiteral("main");
     m_targets.mainScreen->hide();
+    if (m_targets.keepwayback)
+        m_targets.keepwayback();
     m_targets.link->setFS98Pause(false);
     m_targets.flightsim();
     if (!m_targets.pauseChecked())
@@ -109,6 +112,8 @@ void ShellCommands::cmdhelp_Click()
         return;
     }
     m_targets.mainScreen->hide();
+    if (m_targets.keepwayback)
+        m_targets.keepwayback();
 }
 
 void ShellCommands::cmdexit_Click()

@@ -33,6 +33,7 @@ struct ShellTargets
     std::function<bool()> flightsim;      // refreshes simavailable
     std::function<bool()> pauseChecked;   // the strip's "Toggle pause automatic updating"
     std::function<void()> removetrayicon; // the strip's
+    std::function<void()> keepwayback;    // the strip's: after a screen was hidden
 };
 
 struct ShellServices

@@ -23,7 +23,14 @@ const double PictureTop = 240;
 const double PictureWidth = 5208;
 const double PictureHeight = 3000;
 const char *const SkipHint = "Click on the animation to skip it";
-const char *const WaitHint = "Starting Microsoft Flight Simulator 98 - click here to stop waiting";
+const char *const WaitHint =
+    "Starting Microsoft Flight Simulator 98 - Please wait..\nClick anywhere here to stop waiting: "
+    "Navoria then closes, and the simulator stays open.";
+const double HintTop = PictureTop + PictureHeight + 120;
+const double HintHeight = 300;
+// The wait's longer hint takes the picture's empty lower part as well.
+const double WaitHintTop = PictureTop + PictureHeight - 420;
+const double WaitHintHeight = HintTop + HintHeight - WaitHintTop;
 // A backend that accepts the file but never plays or reports must not keep the
 // title screen up: the animation lasts four seconds.
 const int LongestAnimationMs = 12000;
@@ -88,8 +95,9 @@ void fomtitle::buildPicture()
     m_video->hide();
 
     m_hint = placeLabel(this, QStringLiteral("lblhint"), QString::fromLatin1(SkipHint), PictureLeft,
-                        PictureTop + PictureHeight + 120, PictureWidth, 300);
+                        HintTop, PictureWidth, HintHeight);
     m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
     QPalette hintColours = m_hint->palette();
     hintColours.setColor(QPalette::WindowText, QColor(0xFF, 0xE8, 0xC0));
     m_hint->setPalette(hintColours);
@@ -141,12 +149,21 @@ StartupOutcome fomtitle::load(const QString &programFolder, StartupServices serv
     checks.waitingStarted = [this, &checks] {
         m_waiting = &checks;
         m_hint->setText(QString::fromLatin1(WaitHint));
+        m_hint->setGeometry(twips(PictureLeft), twips(WaitHintTop), twips(PictureWidth),
+                            twips(WaitHintHeight));
+        m_hint->raise();
+        setCursor(Qt::PointingHandCursor);
+        // The simulator's window comes up while this one waits; the title screen
+        // stays above it from now until it is unloaded.
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
         raise();
     };
     const StartupOutcome outcome = checks.run();
     m_waiting = nullptr;
+    unsetCursor();
     m_hint->setText(QString::fromLatin1(SkipHint));
+    m_hint->setGeometry(twips(PictureLeft), twips(HintTop), twips(PictureWidth), twips(HintHeight));
     if (outcome != StartupOutcome::Continue)
         return outcome;
 
@@ -235,6 +252,18 @@ void fomtitle::Timer2_Timer()
     repaint();
     if (handOver)
         handOver();
+}
+
+void fomtitle::mousePressEvent(QMouseEvent *event)
+{
+    // While the started simulator is awaited, a click anywhere stops the wait; the
+    // picture's own click is handled through its filter.
+    if (m_waiting && event->button() == Qt::LeftButton) {
+        m_waiting->stopWaiting();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 bool fomtitle::eventFilter(QObject *watched, QEvent *event)

@@ -100,9 +100,19 @@ public:
 
     // Removes the tray icon; the program's exit calls it.
     void removetrayicon();
+    // Without a tray icon the strip is the only way back to a hidden screen: this
+    // shows it when no other window of the program is left on screen. The shell
+    // calls it after hiding the main screen; toggleonscreen then keeps it shown.
+    void keepwayback();
+    // The strip's tooltip on a desktop without a notification area.
+    static QString waybacktip();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // No tray icon, and no window of the program but the strip on screen.
+    bool stripIsTheWayBack() const;
 
 private:
     void buildTopRow();

@@ -9,8 +9,11 @@
 #include "StripTray.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,10 +114,40 @@ void fomlonglatcall::recalcheading()
     m_flags.updatetick = 0;
 }
 
+QString fomlonglatcall::waybacktip()
+{
+    return QStringLiteral("This desktop has no notification area for Navoria's icon, so the strip "
+                          "stays on screen while Navoria's screens are hidden: right-click it for "
+                          "the menu that brings them back.");
+}
+
+bool fomlonglatcall::stripIsTheWayBack() const
+{
+    if (m_tray->shown())
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [this](const QWidget *window) {
+        const Qt::WindowType type = window->windowType();
+        return window != this && window->isVisible() &&
+               (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+    });
+}
+
+void fomlonglatcall::keepwayback()
+{
+    setToolTip(m_tray->shown() ? QString() : waybacktip());
+    if (stripIsTheWayBack() && !m_menu->mpoponscreen->isChecked())
+        toggleonscreen();
+}
+
 void fomlonglatcall::toggleonscreen()
 {
     QAction *item = m_menu->mpoponscreen;
-    if (item->isChecked()) {
+    setToolTip(m_tray->shown() ? QString() : waybacktip());
+    if (item->isChecked() && stripIsTheWayBack()) {
+        // Hiding it would leave nothing to click; its tooltip says why it stays.
+        m_hooks.beep();
+    } else if (item->isChecked()) {
         item->setChecked(false);
         hide();
     } else {

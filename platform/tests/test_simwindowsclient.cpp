@@ -5,6 +5,7 @@
 #include "SimWindowsClient.h"
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,38 @@ private slots:
 
         QVERIFY(!client.sendCommand(1, 1, 150));
         QCOMPARE(client.findWindow(QStringLiteral("#32770"), QString()), 0u);
+    }
+
+    void stoppedServerIsAskedNothingMoreUntilItAnswers()
+    {
+        QTemporaryDir dir;
+        const QString endpoint = dir.filePath(QStringLiteral("stopped"));
+        QLocalServer server;
+        QVERIFY(server.listen(endpoint));
+        SimWindowsClient client(endpoint, 100);
+
+        // The server answers nothing while the client waits, as a stopped simulator.
+        const QString title = QStringLiteral("Microsoft Flight Simulator 98");
+        QCOMPARE(client.findWindow(std::nullopt, title), 0u);
+        for (int question = 0; question < 10; ++question) {
+            QVERIFY(!client.sendCommand(1, 1, 150));
+            QCOMPARE(client.findWindow(std::nullopt, title), 0u);
+        }
+
+        // Only the first question reached it: no command waits to be carried out.
+        QVERIFY(server.waitForNewConnection(1000));
+        QLocalSocket *peer = server.nextPendingConnection();
+        QTRY_VERIFY(peer->canReadLine());
+        QVERIFY(peer->readLine().contains("find"));
+        QVERIFY(!peer->waitForReadyRead(200));
+        QVERIFY(!server.waitForNewConnection(200));
+
+        // Its late answer shows that it runs again: the next question is sent.
+        peer->write("{\"ok\":true,\"result\":7}\n");
+        QVERIFY(peer->waitForBytesWritten(1000));
+        QVERIFY(!client.sendCommand(1, 1, 100));
+        QTRY_VERIFY(peer->canReadLine());
+        QVERIFY(peer->readLine().contains("command"));
     }
 };
 

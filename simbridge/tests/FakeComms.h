@@ -20,7 +20,13 @@ class FakeClock final : public LinkClock
 {
 public:
     qint64 nowMilliseconds() override { return now; }
+    void pause(qint64 milliseconds) override
+    {
+        now += milliseconds;
+        ++pauses;
+    }
     qint64 now = 0;
+    int pauses = 0;
 };
 
 class FakeComms final : public CommsLibrary

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void everyRetriedAccessIsBounded_data();
     void everyRetriedAccessIsBounded();
     void silentSimulatorCostsOneTimeLimit();
+    void failingAtOncePausesBetweenPasses();
     void missingLibraryIsAFault();
     void vanelinkMissingFromFolderAndPath();
     void vanelinkBoundFromProgramFolder();
@@ -252,6 +253,21 @@ void TestModDllComms::silentSimulatorCostsOneTimeLimit()
     QVERIFY(!link().SimulatorSilent);
     fake.comms->failNext(FakeComms::ReadDword, 3);
     QCOMPARE(readWord(0x2BC, 4), 640);
+}
+
+void TestModDllComms::failingAtOncePausesBetweenPasses()
+{
+    // A simulator that has gone away fails every call at once: without a pause the
+    // retry would spin for the whole time limit.
+    FakeLink fake;
+    fake.open();
+    fake.comms->millisecondsPerCall = 0;
+    fake.comms->failNext(FakeComms::ReadDword, FakeComms::Forever);
+    QCOMPARE(faultOf([] { readWord(0x2BC, 4); }), int(simbridge::SimulatorNotAnswering));
+    QVERIFY(fake.clock->now > AccessLimitMilliseconds);
+    QVERIFY(fake.comms->callCount(FakeComms::ReadDword) <=
+            AccessLimitMilliseconds / RetryPauseMilliseconds + 2);
+    QCOMPARE(fake.clock->pauses, fake.comms->callCount(FakeComms::ReadDword) - 1);
 }
 
 void TestModDllComms::missingLibraryIsAFault()

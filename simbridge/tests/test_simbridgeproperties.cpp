@@ -327,6 +327,7 @@ void TestSimbridgeProperties::outOfRangeSetIgnored_data()
         {"FS98Clock", QStringLiteral("9/5/30")},
         {"FS98Clock", QStringLiteral("12:00:00")},
         {"FS98Clock", QStringLiteral("12/00/001")},
+        {"FS98Clock", QStringLiteral("12/34/56\n")},
     };
     for (const auto &[name, value] : rows)
         QTest::newRow(

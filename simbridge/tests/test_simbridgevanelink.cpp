@@ -20,6 +20,7 @@ class SteppingClock final : public LinkClock
 {
 public:
     qint64 nowMilliseconds() override { return m_now += 50; }
+    void pause(qint64 milliseconds) override { m_now += milliseconds; }
 
 private:
     qint64 m_now = 0;

@@ -17,9 +17,14 @@ class WindowService : public QObject
 public:
     explicit WindowService(PublishedWindows &windows, QObject *parent = nullptr);
 
-    // Serves on the socket at endpoint. False, with the reason in error, when it
-    // cannot, for instance because another simulator already serves there.
+    // Serves on the socket at endpoint, in a folder that must be this user's alone
+    // (made so when missing). A socket of ours that nobody serves any more is
+    // replaced; anything else found there is left alone. False, with the reason in
+    // error, when it cannot serve, for instance because another simulator does.
     bool listen(const QString &endpoint, QString *error);
+
+    // A client that leaves more answers than this unread is disconnected.
+    static constexpr qint64 MaxUnreadAnswerBytes = 1024 * 1024;
 
 private:
     static constexpr int MaxClients = 16;

@@ -52,10 +52,22 @@ void LinkClient::close()
     if (m_socket >= 0)
         ::close(m_socket);
     m_socket = -1;
+    m_probeSequence = 0;
+    m_probeReceived = 0;
+}
+
+void LinkClient::stop()
+{
+    close();
+    m_silent = false;
 }
 
 bool LinkClient::transact(Exchange &exchange)
 {
+    // A call is never sent to a silent simulator: a write it took up later, when it
+    // runs again, would arrive after its caller had been told it failed.
+    if (m_silent && !answeredAgain())
+        return false;
     const Clock::time_point deadline = Clock::now() + CallTimeout;
     const bool reused = m_socket >= 0;
     Outcome outcome = attempt(exchange, deadline);
@@ -64,7 +76,66 @@ bool LinkClient::transact(Exchange &exchange)
     // without the caller noticing. Repeating a read or write is harmless.
     if (outcome == Outcome::PeerGone && reused)
         outcome = attempt(exchange, deadline);
+    // Refused or gone answers at once; only running out of time means silence.
+    if (outcome == Outcome::Failed && Clock::now() >= deadline)
+        m_silent = true;
     return outcome == Outcome::Done;
+}
+
+bool LinkClient::answeredAgain()
+{
+    if (m_probeSequence == 0 && !sendProbe())
+        return false;
+    while (m_probeReceived < m_probeReply.size()) {
+        const ssize_t got = ::recv(m_socket, m_probeReply.data() + m_probeReceived,
+                                   m_probeReply.size() - m_probeReceived, MSG_DONTWAIT);
+        if (got > 0) {
+            m_probeReceived += std::size_t(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Nothing yet keeps the hello pending; a closed or broken connection
+            // is replaced by the next call.
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+                close();
+            return false;
+        }
+    }
+    const simlink::Reply reply = simlink::decodeReply(m_probeReply.data());
+    const bool working = reply.magic == simlink::FrameMagic &&
+                         reply.version == simlink::ProtocolVersion &&
+                         reply.sequence == m_probeSequence && reply.status == Status::Ok &&
+                         reply.length == 0 && reply.value == simlink::SimulatorWorking;
+    m_probeSequence = 0;
+    m_probeReceived = 0;
+    if (!working) {
+        close();
+        return false;
+    }
+    m_silent = false;
+    return true;
+}
+
+bool LinkClient::sendProbe()
+{
+    // Connecting to a local socket does not wait for the server to accept, so a
+    // zero deadline only turns away one whose queue is full.
+    if (m_socket < 0 && !connectBy(Clock::now()))
+        return false;
+    simlink::Request hello;
+    hello.operation = Operation::Hello;
+    hello.sequence = ++m_sequence;
+    if (hello.sequence == 0) // 0 marks "no hello pending"
+        hello.sequence = ++m_sequence;
+    const simlink::Header header = simlink::encodeRequest(hello);
+    const ssize_t sent = ::send(m_socket, header.data(), header.size(), MSG_NOSIGNAL);
+    if (sent != ssize_t(header.size())) {
+        close();
+        return false;
+    }
+    m_probeSequence = hello.sequence;
+    m_probeReceived = 0;
+    return true;
 }
 
 LinkClient::Outcome LinkClient::attempt(Exchange &exchange, Clock::time_point deadline)

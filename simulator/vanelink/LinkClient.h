@@ -5,6 +5,7 @@
 
 #include "LinkProtocol.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 
@@ -14,6 +15,9 @@ public:
     // Connect, send and reply together never take longer than this, so a simulator
     // that has gone away or hangs makes a call fail instead of freezing the caller.
     static constexpr std::chrono::milliseconds CallTimeout{400};
+    // After a call ran out of time the simulator counts as silent: calls then fail
+    // at once, without waiting, until it has answered a hello sent to ask whether
+    // it is back. A stopped simulator so costs one CallTimeout, not one per call.
 
     LinkClient() = default;
     ~LinkClient();
@@ -25,6 +29,9 @@ public:
     bool read(std::uint32_t offset, void *destination, std::uint32_t length);
     bool write(std::uint32_t offset, const void *source, std::uint32_t length);
     void close();
+    // Closes the link on purpose: the next call starts afresh, silent or not.
+    void stop();
+    bool silent() const { return m_silent; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -54,7 +61,16 @@ private:
                            std::size_t &received, Clock::time_point deadline);
     bool waitFor(short events, Clock::time_point deadline) const;
     Outcome fail(Outcome outcome);
+    // While silent: whether the simulator has answered the pending hello, sending
+    // one when none is pending. Never waits.
+    bool answeredAgain();
+    bool sendProbe();
 
     int m_socket = -1;
     std::uint32_t m_sequence = 0;
+    bool m_silent = false;
+    // The hello sent while silent (0: none), and how much of its reply has come.
+    std::uint32_t m_probeSequence = 0;
+    std::array<std::uint8_t, simlink::HeaderSize> m_probeReply{};
+    std::size_t m_probeReceived = 0;
 };

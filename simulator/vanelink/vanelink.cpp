@@ -70,7 +70,7 @@ VANELINK_EXPORT int16_t startit(void)
 VANELINK_EXPORT int16_t stopit(void)
 {
     const std::lock_guard lock(linkMutex);
-    link().close();
+    link().stop();
     return Closed;
 }
 

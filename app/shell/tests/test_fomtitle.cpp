@@ -86,20 +86,51 @@ private Q_SLOTS:
         delete title;
     }
 
-    // While a started simulator is awaited the title screen is up, and a click
-    // on it gives up the wait.
+    // While a started simulator is awaited the title screen is up, above the
+    // simulator's window, with the whole hint readable, and a click anywhere on
+    // it gives up the wait.
+    void clickStopsTheWaitForTheSimulator_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("picture") << QStringLiteral("picture");
+        QTest::newRow("hint") << QStringLiteral("hint");
+        QTest::newRow("corner") << QStringLiteral("corner");
+    }
+
     void clickStopsTheWaitForTheSimulator()
     {
+        QFETCH(QString, where);
         StartupFixture world;
         ProgramFlags flags;
         QPointer<fomtitle> title = new fomtitle(flags);
         StartupServices services = world.services();
-        services.letEventsRun = [&title] {
-            if (title->isVisible())
+        QString hintSeen;
+        bool hintFits = false;
+        bool onTop = false;
+        services.letEventsRun = [&] {
+            if (!title->isVisible())
+                return;
+            const QLabel *hint = title->hint();
+            hintSeen = hint->text();
+            // Wrapped to its width, the text needs no more height than it has, and
+            // the label lies inside the screen.
+            hintFits = hint->isVisible() && hint->wordWrap() &&
+                       hint->heightForWidth(hint->width()) <= hint->height() &&
+                       title->rect().contains(hint->geometry());
+            onTop = title->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (where == QStringLiteral("picture"))
                 QTest::mouseClick(title->pictitle(), Qt::LeftButton);
+            else if (where == QStringLiteral("hint"))
+                QTest::mouseClick(title->hint(), Qt::LeftButton);
+            else
+                QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(2, 2));
         };
         QCOMPARE(title->load(world.programfolder, std::move(services)), StartupOutcome::EndStopped);
         QCOMPARE(world.started.size(), 1);
+        QVERIFY(hintSeen.contains(QStringLiteral("Starting Microsoft Flight Simulator 98")));
+        QVERIFY(hintSeen.contains(QStringLiteral("Navoria then closes")));
+        QVERIFY(hintFits);
+        QVERIFY(onTop);
         QVERIFY(!title->Timer1().isActive());
         QVERIFY(m_shown.isEmpty());
         delete title;

@@ -8,6 +8,7 @@
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
 #include "shell/MessageBox.h"
+#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
@@ -67,6 +68,7 @@ private slots:
     void togglepauseBeepsAndMarksThePause();
     void pauseItemKeepsOneCheckMarkPerClick();
     void toggleonscreenShowsAndHidesWithTheCheckMark();
+    void withoutATrayTheStripStaysTheWayBack();
     void showcurrentSuspendsAndNotesTheScreen();
     void nextpageAlternatesPages();
     void trayLeftClickWithNoScreenHiddenShowsMainScreen();
@@ -355,6 +357,46 @@ void TestHeadingStrip::toggleonscreenShowsAndHidesWithTheCheckMark()
     QVERIFY(m_strip->isHidden());
     QVERIFY(!onscreen->isChecked());
     QCOMPARE(m_delays, 2);
+}
+
+void TestHeadingStrip::withoutATrayTheStripStaysTheWayBack()
+{
+    if (StripTray::available())
+        QSKIP("this desktop has a notification area");
+    ShellServices services;
+    services.openUrl = [](const QUrl &) { return true; };
+    services.wait = [](int) {};
+    services.quit = [] {};
+    ShellCommands::attach(*m_strip, services);
+    QAction *onscreen = m_strip->menu().mpoponscreen;
+    QVERIFY(m_strip->isVisible());
+    QCOMPARE(m_strip->toolTip(), fomlonglatcall::waybacktip());
+
+    // While the main screen is on screen the strip may go; hiding the main screen
+    // then brings the strip back.
+    m_strip->toggleonscreen();
+    QVERIFY(m_strip->isHidden());
+    QTest::mouseClick(screen().findChild<QPushButton *>(QStringLiteral("cmdhide")), Qt::LeftButton);
+    QVERIFY(screen().isHidden());
+    QVERIFY(m_strip->isVisible());
+    QVERIFY(onscreen->isChecked());
+
+    // With nothing else left, the strip will not hide: a beep, and its tip says why.
+    m_beeps = 0;
+    onscreen->trigger();
+    QVERIFY(m_strip->isVisible());
+    QVERIFY(onscreen->isChecked());
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(m_strip->toolTip(), fomlonglatcall::waybacktip());
+
+    // The help button hides the main screen too.
+    m_strip->menu().mpopshowmain->trigger();
+    QVERIFY(screen().isVisible());
+    m_strip->toggleonscreen();
+    QVERIFY(m_strip->isHidden());
+    QTest::mouseClick(screen().findChild<QPushButton *>(QStringLiteral("cmdhelp")), Qt::LeftButton);
+    QVERIFY(screen().isHidden());
+    QVERIFY(m_strip->isVisible());
 }
 
 void TestHeadingStrip::showcurrentSuspendsAndNotesTheScreen()

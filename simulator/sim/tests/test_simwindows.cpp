@@ -13,7 +13,17 @@
 #include "SpeedDialog.h"
 #include "WindowService.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using platform::ShowCommand;
 using platform::SimWindowsClient;
@@ -202,6 +212,94 @@ private slots:
         QString error;
         QVERIFY(!second.listen(m_endpoint, &error));
         QVERIFY(error.contains(QStringLiteral("another simulator")));
+    }
+
+    void onlyALeftSocketOfOursIsReplaced_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<bool>("privateFolder");
+        QTest::addColumn<bool>("serves");
+        QTest::newRow("nothing there") << QString() << true << true;
+        QTest::newRow("socket nobody serves") << QStringLiteral("socket") << true << true;
+        QTest::newRow("a file of the user's") << QStringLiteral("file") << true << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << true << false;
+        QTest::newRow("folder open to others") << QString() << false << false;
+    }
+
+    void onlyALeftSocketOfOursIsReplaced()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(bool, privateFolder);
+        QFETCH(bool, serves);
+        const QString folder = m_sim->dir.filePath(QStringLiteral("place"));
+        QVERIFY(QDir().mkpath(folder));
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(
+            folder, privateFolder ? owner : owner | QFile::ReadOther | QFile::ExeOther));
+        const QString endpoint = folder + QStringLiteral("/windows");
+        if (leftover == QStringLiteral("socket")) {
+            // Bound and closed without removing: what a simulator that crashed leaves.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(endpoint);
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            ::close(fd);
+        } else if (leftover == QStringLiteral("file")) {
+            QFile file(endpoint);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own notes");
+        } else if (leftover == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkpath(endpoint));
+        }
+
+        PublishedWindows other;
+        WindowService service(other);
+        QString error;
+        QCOMPARE(service.listen(endpoint, &error), serves);
+        QCOMPARE(error.isEmpty(), serves);
+        if (leftover == QStringLiteral("file")) {
+            QFile file(endpoint);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the user's own notes"));
+        }
+        if (leftover == QStringLiteral("folder"))
+            QVERIFY(QFileInfo(endpoint).isDir());
+    }
+
+    void clientThatNeverReadsIsCutOff()
+    {
+        // Asks and asks without ever reading an answer, until the simulator hangs
+        // up; gives up after far more than the simulator may keep for it.
+        const QByteArray path = QFile::encodeName(m_endpoint);
+        const auto cutOff = onClientThread([path] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+                return false;
+            const timeval wait{0, 200000};
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            QByteArray questions;
+            for (int i = 0; i < 1000; ++i)
+                questions += "{\"op\":\"find\"}\n";
+            qint64 sent = 0;
+            bool hungUp = false;
+            while (!hungUp && sent < 64 * WindowService::MaxUnreadAnswerBytes) {
+                const ssize_t n =
+                    ::send(fd, questions.constData(), size_t(questions.size()), MSG_NOSIGNAL);
+                if (n > 0)
+                    sent += n;
+                else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                    hungUp = true;
+            }
+            ::close(fd);
+            return hungUp;
+        });
+        QVERIFY(cutOff.has_value());
+        QVERIFY(*cutOff);
     }
 
 private:

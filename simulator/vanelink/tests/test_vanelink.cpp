@@ -60,6 +60,7 @@ private slots:
     void badTransfersAreRefused();
     void failsQuicklyWhenTheSimulatorIsGone();
     void failsQuicklyWhenTheSimulatorHangs();
+    void silentSimulatorIsOnlyAskedWhetherItIsBack();
     void survivesASimulatorRestart();
     void severalThreadsShareTheLink();
 
@@ -307,8 +308,36 @@ void TestVanelink::failsQuicklyWhenTheSimulatorHangs()
 
     m_host->thaw();
     m_host->setMapBytes(0x560, littleEndian(4711));
-    QCOMPARE(readDWORD(0x560, &value), 1);
+    // The call that finds it back may be the one after the first look.
+    QTRY_COMPARE(readDWORD(0x560, &value), qint16(1));
     QCOMPARE(value, 4711);
+}
+
+void TestVanelink::silentSimulatorIsOnlyAskedWhetherItIsBack()
+{
+    serve();
+    QCOMPARE(startit(), 0);
+    m_host->takeWritten();
+    m_host->freeze();
+
+    // The first write runs out of time; the calls after it must not reach the
+    // stopped simulator at all, or it would carry them out when it runs again.
+    const qint32 first = 11;
+    const qint32 later = 22;
+    QCOMPARE(writeDWORD(0x1000, &first), 0);
+    for (int call = 0; call < 20; ++call)
+        QCOMPARE(writeDWORD(0x1000, &later), 0);
+    QVERIFY(fsworking() != 2);
+
+    m_host->thaw();
+    // Back by itself, with no new start of the link.
+    qint32 value = 0;
+    QTRY_COMPARE(readDWORD(0x1000, &value), qint16(1));
+    QVERIFY(value != later);
+    QVERIFY(m_host->takeWritten().size() <= 1);
+    QCOMPARE(writeDWORD(0x1000, &later), 1);
+    QCOMPARE(readDWORD(0x1000, &value), 1);
+    QCOMPARE(value, later);
 }
 
 void TestVanelink::survivesASimulatorRestart()
