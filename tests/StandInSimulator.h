@@ -31,6 +31,8 @@ public:
     bool isValid() const { return m_dir.isValid(); }
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString windowsEndpoint() const { return m_windowsEndpoint; }
+    // Shows the simulator's window on the X server (for pictures) instead of running headless.
+    void showWindow() { m_windowShown = true; }
 
     // Lays out an installation folder; with module, FS6IPC.dll goes into Modules/.
     QString install(const QString &name, const QString &module = {})
@@ -82,11 +84,13 @@ private:
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           m_windowShown ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         return environment;
     }
 
     QTemporaryDir m_dir;
     QProcess m_simulator;
     QString m_windowsEndpoint;
+    bool m_windowShown = false;
 };

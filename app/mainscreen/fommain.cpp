@@ -6,6 +6,8 @@
 #include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
+#include "search/CriteriaPanel.h"
+#include "search/SearchPanels.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
@@ -72,12 +74,13 @@ void fommain::buildFrame()
     m_panels[Destination] =
         buildRoutePanel(m_picpage[0], Destination, &m_cmdfind, &m_ribrunwaylimit);
     connect(m_cmdgetposition, &QPushButton::clicked, this, &fommain::cmdgetposition_Click);
-    m_cmdfind->setEnabled(false);
     buildSideColumn(m_picpage[0]);
     buildBottomRow(m_picmain);
     connectPanel(Departure);
     connectPanel(Destination);
     connect(m_ribrunwaylimit, &QPushButton::toggled, this, [this] { ribrunwaylimit_Click(); });
+
+    m_search = new SearchPanels(*this);
 
     m_picresize = placePanel(this, QStringLiteral("picresize"), 0, 0, DesignWidth, DesignHeight);
     m_picresize->setAutoFillBackground(true);
@@ -208,6 +211,7 @@ bool fommain::loaddata(int, ProgressDisplay &progress, QString *error)
 void fommain::fillAreaLists()
 {
     const QStringList areas = m_datlocations.activeAreas();
+    m_search->criteria().fillwhereareas(areas);
     for (const RoutePanel &p : m_panels)
         fillSorted(p.cboareas, areas);
 }

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class Hintlatch;
+class SearchPanels;
 class SimbridgeControl;
 class fomlonglatcall;
 
@@ -66,6 +67,8 @@ public:
     QWidget *picpage(int index) const { return m_picpage[static_cast<size_t>(index - 1)]; }
     QPushButton *cmdtips(int index) const { return m_cmdtips[static_cast<size_t>(index)]; }
     QPushButton *cmdfind() const { return m_cmdfind; }
+    QWidget *picmain() const { return m_picmain; }
+    SearchPanels &search() const { return *m_search; }
     Hintlatch *tpsmain() const { return m_tpsmain; }
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
@@ -84,6 +87,9 @@ public:
     SqlCondition destcriteria;
     SqlCondition runwaycriteria;
     bool nearestpending = false;
+    QString priordestarea;
+    QString priordestname;
+    int lastanswer = 0; // the button of the last message box
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -141,4 +147,5 @@ private:
     QPushButton *m_cmdgetposition = nullptr;
     QPushButton *m_ribrunwaylimit = nullptr;
     std::array<RoutePanel, 2> m_panels;
+    SearchPanels *m_search = nullptr;
 };

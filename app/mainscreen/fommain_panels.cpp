@@ -326,8 +326,8 @@ void fommain::makedest(const QString &area, const QString &name, const QString &
             selectEntry(p.cboareas, at);
         if (const int at = findExact(p.cbolocations, name); at >= 0)
             selectEntry(p.cbolocations, at);
-    } else if (messagebox(this, question, boxstyle::YesNoCancel | boxstyle::Question,
-                          QStringLiteral("'Navoria' - Outside current criteria")) ==
+    } else if ((lastanswer = messagebox(this, question, boxstyle::YesNoCancel | boxstyle::Question,
+                                        QStringLiteral("'Navoria' - Outside current criteria"))) ==
                boxanswer::Yes) {
         p.optdatalocation->setChecked(true);
         nearestpending = true;

@@ -2,6 +2,7 @@
 #include "LocationStore.h"
 
 #include "storefile/LocationSchema.h"
+#include "WildcardPattern.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -202,6 +203,12 @@ bool LocationStore::open(const QString &path, QString *error)
     if (!hasLocationTables(db, &missing)) {
         db.close();
         return fail(QStringLiteral("It is not a location store: %1").arg(missing));
+    }
+    // The search conditions compare with wildcard patterns.
+    QString reason;
+    if (!registerWildcardFunction(db, &reason)) {
+        db.close();
+        return fail(reason);
     }
     return true;
 }

@@ -202,6 +202,9 @@ void fomlonglatcall::connectMenu()
     runToggle(m.mpoponscreen, &fomlonglatcall::toggleonscreen);
     runToggle(m.mpoppause, &fomlonglatcall::togglepause);
     connect(m.mpopshowmain, &QAction::triggered, this, &fomlonglatcall::showcurrent);
+    connect(m.mpopwherea, &QAction::triggered, this, &fomlonglatcall::whereairports);
+    connect(m.mpopwheren, &QAction::triggered, this, &fomlonglatcall::wherenonairports);
+    connect(m.mpopwhereb, &QAction::triggered, this, &fomlonglatcall::whereeither);
     connect(m.mpopexit, &QAction::triggered, this, &fomlonglatcall::flightsim);
 }
 

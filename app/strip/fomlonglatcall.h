@@ -9,11 +9,13 @@
 #include "store/LocationStore.h"
 #include "StripHooks.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,6 +24,7 @@ class SimbridgeControl;
 class StripMenu;
 class StripTray;
 class fommain;
+class fomwhere;
 
 namespace platform {
 class DesktopWindows;
@@ -80,6 +83,12 @@ public:
     void toggleonscreen();
     void togglepause();
     void showcurrent();
+    // Where am I, against airports, other places or either: pauses the
+    // simulator and shows the nearest place in the where-am-I dialog.
+    void whereairports();
+    void wherenonairports();
+    void whereeither();
+    fomwhere *whereDialog() const;
 
     // A mouse message of the tray icon: a left press brings back the current
     // screen, a right press opens the popup menu; others are ignored.
@@ -135,6 +144,7 @@ private:
     void showDepartureEnRoute();
     QWidget *showCurrentScreen();
     void openPopup();
+    void whereami(QAction *item, bool (fomwhere::*scan)());
 
     ProgramFlags m_flags;
     StripHooks m_hooks = StripHooks::system();
@@ -145,6 +155,7 @@ private:
     std::unique_ptr<fommain> m_fommain;
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
+    QPointer<fomwhere> m_fomwhere;
 
     bool m_canmove = true;
     bool m_dragging = false;

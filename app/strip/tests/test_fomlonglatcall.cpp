@@ -174,7 +174,7 @@ void TestHeadingStrip::offersTheMenuWithLaterItemsGreyed()
         {m.mpoprecalc, "Recalculate heading to fly", true},
         {m.mpopupdate, "Update heading in Flight Sim 98", false},
         {m.mpopctower->menuAction(), "Set control tower view", false},
-        {m.mpopwhere->menuAction(), "Where am I in Flight Sim 98", false},
+        {m.mpopwhere->menuAction(), "Where am I in Flight Sim 98", true},
         {m.mpoponscreen, "Toggle the on-screen details ", true},
         {m.mpoppause, "Toggle pause automatic updating", true},
         {m.mpopshowmain, "Show the current screen", true},

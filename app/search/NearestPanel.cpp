@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NearestPanel.h"
+
+#include "glidepane/Glidepane.h"
+#include "glidepane/Twips.h"
+#include "mainscreen/fommain.h"
+#include "nav/Coordinates.h"
+#include "SearchControls.h"
+#include "shell/Controls.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+const char *const TagProperty = "Tag";
+const quint32 ListGrey = 0x00C0C0C0;
+const double RowTop = 48;
+const double RowPitch = 336;
+const double RowHeight = 300;
+const qsizetype AreaShown = 20;
+const qsizetype NameShown = 45;
+
+const QString ChosenOutside =
+    QStringLiteral("This location falls outside the specified criteria.  Please click Yes to make "
+                   "it the destination anyway or click No to keep the current destination.");
+
+QPushButton *rowButton(QWidget *parent, const QString &name, double left, double top, double width)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    uictl::Twips::setGeometry(button, QRectF(left, top, width, RowHeight));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7.8);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::NoFocus);
+    setBackColour(button, QColor(0xC0, 0xC0, 0xC0));
+    return button;
+}
+
+QLabel *swatch(QWidget *parent, const QString &name, const QColor &colour, double left, double top)
+{
+    QLabel *box = placeLabel(parent, name, QString(), left, top, 240, 240);
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setBackColour(box, colour);
+    return box;
+}
+
+} // namespace
+
+QString priorDestinationQuestion()
+{
+    return QStringLiteral(
+        "The selected destination prior to this criteria search falls outside the newly "
+        "specified criteria.  Please click Yes to keep it as the destination anyway or click No.  "
+        "Clicking no will blank the destination.");
+}
+
+NearestPanel::NearestPanel(fommain &screen)
+    : QObject(&screen)
+    , m_screen(screen)
+{
+    build();
+}
+
+void NearestPanel::build()
+{
+    QFrame *panel = placePanel(&m_screen, QStringLiteral("picnearest"), 6, 24, 6684, 5292);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    m_picnearest = panel;
+    placeHeading(panel, QStringLiteral("lblnearesttitle"),
+                 QStringLiteral("The nearest twenty-five that match the criteria"), 60, 60, 6564,
+                 330);
+    const double paneLeft = 96;
+    const double paneTop = 780;
+    placeHeading(panel, QStringLiteral("lblnearestarea"), QStringLiteral("Area"), paneLeft, 450,
+                 1692, 300);
+    placeHeading(panel, QStringLiteral("lblnearestname"), QStringLiteral("Sub area and location"),
+                 paneLeft + 1728, 450, 3612, 300);
+    placeHeading(panel, QStringLiteral("lblnearestmiles"), QStringLiteral("Miles"), paneLeft + 5376,
+                 450, 876, 300);
+
+    m_sfrmnearest = new Glidepane(panel);
+    m_sfrmnearest->setObjectName(QStringLiteral("sfrmnearest"));
+    m_sfrmnearest->setProperty(DesignedProperty, true);
+    m_sfrmnearest->setGeometry(twipsRect(paneLeft, paneTop, 6492, 3132));
+    m_sfrmnearest->setBackColor(ListGrey);
+    m_sfrmnearest->setMax(6000);
+    m_sfrmnearest->setSmallChange(150);
+    m_sfrmnearest->setScrollBarWidth(40);
+    m_sfrmnearest->setBottomOffset(50);
+    m_sfrmnearest->setScrollToLast(true);
+    m_sfrmnearest->setToolTip(QStringLiteral("Use scroll bar to see more locations"));
+
+    // The rows are placed by the scrolling frame, not by the screen's rescaling.
+    auto *picscroll = new QFrame(m_sfrmnearest);
+    picscroll->setObjectName(QStringLiteral("picscroll"));
+    picscroll->setFrameStyle(QFrame::NoFrame);
+    uictl::Twips::setGeometry(picscroll, QRectF(0, -90, 6260, 8436));
+    for (int k = 1; k <= NearestCount; ++k) {
+        const double top = RowTop + RowPitch * (k - 1);
+        Row &row = m_rows[static_cast<size_t>(k - 1)];
+        row.area = rowButton(picscroll, indexedName("sspneararea", k), 0, top, 1692);
+        row.name = rowButton(picscroll, indexedName("cmdnearest", k), 1728, top, 3612);
+        row.miles = rowButton(picscroll, indexedName("sspnearval", k), 5376, top, 876);
+        for (QPushButton *button : {row.area, row.name, row.miles})
+            connect(button, &QPushButton::clicked, this, [this, k] { nearestclicked(k); });
+    }
+
+    const double keyTop = 4080;
+    swatch(panel, QStringLiteral("shpairportkey"), placecolour::Airport, 300, keyTop);
+    placeLabel(panel, QStringLiteral("lblairportkey"), QStringLiteral("  = Airport locations"), 560,
+               keyTop, 2400, 240);
+    swatch(panel, QStringLiteral("shpotherkey"), placecolour::OtherPlace, 300, keyTop + 360);
+    placeLabel(panel, QStringLiteral("lblotherkey"), QStringLiteral("  = Non-airport locations"),
+               560, keyTop + 360, 2400, 240);
+    m_cmdhidenearest = placeButton(panel, QStringLiteral("cmdhidenearest"), QString(),
+                                   QStringLiteral("Remove this dialog box"), 5820, 4140, 600, 540);
+    m_cmdhidenearest->setIcon(m_screen.style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_cmdhidenearest->setIconSize(QSize(twips(360), twips(360)));
+    connect(m_cmdhidenearest, &QPushButton::clicked, this, &NearestPanel::cmdhidenearest_Click);
+    panel->hide();
+}
+
+void NearestPanel::clearRows()
+{
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (const Row &row : m_rows) {
+        for (QPushButton *button : {row.area, row.name, row.miles}) {
+            button->setText(QString());
+            button->setProperty(TagProperty, QString());
+            setBackColour(button, face);
+        }
+    }
+}
+
+void NearestPanel::findnearest(const std::vector<int> &candidateids)
+{
+    m_screen.nearestpending = true;
+    // The reference point is the departure as the main screen shows it.
+    const RoutePanel &from = m_screen.panel(Departure);
+    const MinuteCoordinate longitude =
+        MinuteCoordinate::fromTexts(from.lblwesteast->text(), from.lblwesteastd->text(),
+                                    from.lblwesteastm->text(), from.lblwesteasts->text());
+    const MinuteCoordinate latitude =
+        MinuteCoordinate::fromTexts(from.lblnorthsouth->text(), from.lblnorthsouthd->text(),
+                                    from.lblnorthsouthm->text(), from.lblnorthsouths->text());
+    const double lon0 = longitude.signedDegrees(hemisphere::West) / DegreesPerRadian573;
+    const double lat0 = latitude.signedDegrees(hemisphere::South) / DegreesPerRadian573;
+
+    const LocationCache &cache = m_screen.cache();
+    const std::vector<NearestSlot> ordered =
+        nearestInOrder(findNearestSlots(cache, candidateids, lon0, lat0));
+    clearRows();
+    for (size_t r = 0; r < ordered.size(); ++r) {
+        const CachedLocation &place =
+            cache.locationcache()[static_cast<size_t>(ordered[r].row - 1)];
+        const Row &row = m_rows[r];
+        row.area->setProperty(TagProperty, place.area);
+        row.area->setText(cutText(place.area, AreaShown));
+        row.name->setProperty(TagProperty, place.Name);
+        row.name->setText(cutText(place.Name, NameShown));
+        row.miles->setText(nearestDistanceText(ordered[r].distance));
+        for (QPushButton *button : {row.area, row.name, row.miles})
+            setBackColour(button, placeColour(place.isairport));
+    }
+    m_picnearest->raise();
+    m_picnearest->show();
+}
+
+void NearestPanel::nearestclicked(int k)
+{
+    if (k < 1 || k > NearestCount)
+        return;
+    const Row &row = m_rows[static_cast<size_t>(k - 1)];
+    if (row.name->text().isEmpty())
+        return;
+    WaitScope wait(&m_screen);
+    m_screen.priordestarea = row.area->property(TagProperty).toString();
+    m_screen.priordestname = row.name->property(TagProperty).toString();
+    m_screen.lastanswer = boxanswer::Yes;
+    m_screen.makedest(m_screen.priordestarea, m_screen.priordestname, ChosenOutside);
+    if (m_screen.lastanswer != boxanswer::Cancel) {
+        m_picnearest->hide();
+        m_screen.picmain()->setEnabled(true);
+    }
+    m_screen.calculate();
+    m_screen.nearestpending = false;
+}
+
+void NearestPanel::cmdhidenearest_Click()
+{
+    m_picnearest->hide();
+    m_screen.picmain()->setEnabled(true);
+    if (m_screen.nearestpending) {
+        // Put back the destination that was current before the search.
+        m_screen.makedest(m_screen.priordestarea, m_screen.priordestname,
+                          priorDestinationQuestion());
+    }
+    m_screen.nearestpending = false;
+}
+
+void NearestPanel::cmdshownearest_Click()
+{
+    m_screen.picmain()->setEnabled(false);
+    m_picnearest->raise();
+    m_picnearest->show();
+}

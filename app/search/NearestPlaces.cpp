@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "NearestPlaces.h"
+
+#include "nav/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double NmPerRadian = 3438.0;
+const double VicinityNm = 3.0;
+
+} // namespace
+
+double distanceNm(double latitude, double longitude, double latitude0, double longitude0)
+{
+    const double x =
+        std::clamp(std::sin(latitude) * std::sin(latitude0) +
+                       std::cos(latitude) * std::cos(latitude0) * std::cos(longitude - longitude0),
+                   -1.0, 1.0);
+    const double angle = x == 1.0 ? 0.0 : std::acos(x);
+    return angle * NmPerRadian;
+}
+
+NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int> &candidateids,
+                              double longitude0, double latitude0)
+{
+    NearestSlots kept{};
+    double threshold = EmptyDistance;
+    size_t replace = 0;
+    const CachedLocation *first = cache.locationcache().data();
+    for (const int id : candidateids) {
+        const CachedLocation *row = cache.byId(id);
+        if (!row)
+            continue;
+        const double d = distanceNm(row->latitude, row->longitude, latitude0, longitude0);
+        if (!(d < threshold))
+            continue;
+        kept[replace] = {static_cast<int>(row - first + 1), static_cast<float>(d)};
+        // The next to go is the farthest kept, the lowest-numbered of equals.
+        threshold = 0;
+        for (size_t s = 0; s < kept.size(); ++s) {
+            if (kept[s].distance > threshold) {
+                threshold = kept[s].distance;
+                replace = s;
+            }
+        }
+    }
+    return kept;
+}
+
+std::vector<NearestSlot> nearestInOrder(NearestSlots kept)
+{
+    std::vector<NearestSlot> ordered;
+    for (int r = 0; r < NearestCount; ++r) {
+        NearestSlot *best = nullptr;
+        for (NearestSlot &slot : kept) {
+            if (slot.distance < EmptyDistance && (!best || slot.distance < best->distance))
+                best = &slot;
+        }
+        if (!best)
+            break;
+        ordered.push_back(*best);
+        best->distance = EmptyDistance;
+    }
+    return ordered;
+}
+
+QString nearestDistanceText(float distance)
+{
+    return formatPattern(distance, 1, true) + QStringLiteral("NM");
+}
+
+QString cutText(const QString &text, qsizetype length)
+{
+    return text.size() > length ? text.left(length) + QStringLiteral("....") : text;
+}
+
+std::optional<WherePlace> nearestPlace(const LocationCache &cache, double longitude0,
+                                       double latitude0, WhereKind kind)
+{
+    std::optional<WherePlace> best;
+    double bestDistance = EmptyDistance;
+    for (const CachedLocation &row : cache.locationcache()) {
+        if ((kind == WhereKind::Airports && !row.isairport) ||
+            (kind == WhereKind::NonAirports && row.isairport))
+            continue;
+        const double d = distanceNm(row.latitude, row.longitude, latitude0, longitude0);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = WherePlace{&row, d};
+        }
+    }
+    return best;
+}
+
+QString whereDistanceText(double distance)
+{
+    if (distance > VicinityNm)
+        return QStringLiteral("You are ") + formatPattern(distance, 0, false) +
+               QStringLiteral("NM from");
+    return QStringLiteral("You are in the vicinity of");
+}

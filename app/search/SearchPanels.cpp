@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SearchPanels.h"
+
+#include "CriteriaPanel.h"
+#include "mainscreen/fommain.h"
+#include "NameSearchPanel.h"
+#include "NearestPanel.h"
+
+#include <QPushButton>
+
+SearchPanels::SearchPanels(fommain &screen)
+    : QObject(&screen)
+    , m_nearest(new NearestPanel(screen))
+    , m_criteria(new CriteriaPanel(screen, *m_nearest))
+    , m_names(new NameSearchPanel(screen))
+{
+    if (auto *show = screen.findChild<QPushButton *>(QStringLiteral("cmdshownearest"))) {
+        show->setEnabled(true);
+        connect(show, &QPushButton::clicked, m_nearest, &NearestPanel::cmdshownearest_Click);
+    }
+}

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fomwhere.h"
+
+#include "mainscreen/fommain.h"
+#include "nav/Coordinates.h"
+#include "SearchControls.h"
+#include "shell/Controls.h"
+#include "shell/fomprogress.h"
+#include "shell/Twips.h"
+#include "SimbridgeControl.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+const QString ChosenOutside = QStringLiteral(
+    "This location falls outside the currently specified criteria.  Please click Yes to make it "
+    "the destination anyway or click No to keep the current destination.");
+
+QLabel *sentence(QWidget *parent, const QString &name, double left, double top, double width)
+{
+    QLabel *label = placeValueLabel(parent, name, left, top, width, 390);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(10.2);
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+fomwhere::fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_screen(screen)
+    , m_flightsim(std::move(flightsim))
+{
+    setObjectName(QStringLiteral("fomwhere"));
+    setFixedSize(twips(6492), twips(2364));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7.8);
+    setFont(font);
+    QFrame *frame = placePanel(this, QStringLiteral("picwhere"), 0, 0, 6492, 2364);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    m_lblwheredist = sentence(this, QStringLiteral("lblwheredist"), (6492 - 3036) / 2.0, 150, 3036);
+    m_lblwherelocation =
+        sentence(this, QStringLiteral("lblwherelocation"), (6492 - 6108) / 2.0, 660, 6108);
+
+    const double keyTop = 1320;
+    for (int i = 0; i < 2; ++i) {
+        QLabel *box = placeLabel(this, indexedName("shpwherekey", i), QString(), 300,
+                                 keyTop + 390 * i, 240, 240);
+        box->setFrameStyle(QFrame::Box | QFrame::Plain);
+        setBackColour(box, placeColour(i == 0));
+        placeLabel(this, indexedName("lblwherekey", i),
+                   i == 0 ? QStringLiteral("= Airport locations")
+                          : QStringLiteral("= Non-airport locations"),
+                   600, keyTop + 390 * i, 2400, 240);
+    }
+    struct Button
+    {
+        const char *tip;
+        QStyle::StandardPixmap icon;
+        double left;
+    };
+    const Button buttons[] = {
+        {"Remove this dialog box", QStyle::SP_DialogCloseButton, 5640},
+        {"Make this location the current destination place", QStyle::SP_ArrowDown, 4920},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Button &b = buttons[i];
+        QPushButton *button = placeButton(this, indexedName("cmdwhereami", i), QString(),
+                                          QString::fromLatin1(b.tip), b.left, 1500, 600, 600);
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(twips(400), twips(400)));
+        m_cmdwhereami[static_cast<size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdwhereami_Click(i); });
+    }
+    placeTopmostCentred(this);
+}
+
+bool fomwhere::whereami(WhereKind kind)
+{
+    SimbridgeControl *link = m_screen.simbridge();
+    const double lon0 = link->FS98PlaneLongitude() / DegreesPerRadian573;
+    const double lat0 = link->FS98PlaneLatitude() / DegreesPerRadian573;
+    const std::optional<WherePlace> found = nearestPlace(m_screen.cache(), lon0, lat0, kind);
+    if (!found)
+        return false;
+    const CachedLocation &place = *found->place;
+    for (QLabel *label : {m_lblwheredist, m_lblwherelocation})
+        setBackColour(label, placeColour(place.isairport));
+    m_lblwheredist->setText(whereDistanceText(found->distance));
+    m_lblwherelocation->setText(place.Name + QStringLiteral(" in ") + place.area);
+    m_reportedArea = place.area;
+    m_reportedName = place.Name;
+    show();
+    raise();
+    repaint();
+    return true;
+}
+
+void fomwhere::resume()
+{
+    if (m_flightsim)
+        m_flightsim();
+    m_screen.simbridge()->setFS98Pause(false);
+}
+
+void fomwhere::cmdwhereami_Click(int index)
+{
+    if (index == 0) {
+        hide();
+        resume();
+        return;
+    }
+    if (index != 1)
+        return;
+    WaitScope wait(&m_screen);
+    m_screen.priordestarea = m_reportedArea;
+    m_screen.priordestname = m_reportedName;
+    hide();
+    wait.close();
+    m_screen.makedest(m_screen.priordestarea, m_screen.priordestname, ChosenOutside);
+    resume();
+}

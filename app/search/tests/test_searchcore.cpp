@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The search conditions against a store, the nearest-twenty-five scan and the
+// where-am-I scan over the cache, and the texts they show.
+
+#include "PlacesStore.h"
+#include "search/NearestPlaces.h"
+#include "search/SearchLookups.h"
+#include "store/LocationStore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class NoProgress : public ProgressDisplay
+{
+public:
+    void setProgressRange(int) override {}
+    void setProgressValue(int) override {}
+    void showProgress() override {}
+};
+
+QString north(int id)
+{
+    return QStringLiteral("[North] Place %1").arg(id);
+}
+
+} // namespace
+
+class TestSearchCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void criteriaSelectAreasAndCandidates();
+    void airportTicksIgnoredForOtherKinds();
+    void areaAppliesOnlyToNearestSearch();
+    void runwayConditionLimitsRunwayList();
+    void keepsNearestTwentyFiveInOrder();
+    void equalDistanceForLastSlotKeepsLowerId();
+    void distanceTexts_data();
+    void distanceTexts();
+    void cutsLongTexts();
+    void whereScanSkipsKindAndKeepsLowerId();
+    void whereSentences_data();
+    void whereSentences();
+
+private:
+    bool openStore(const std::vector<TestPlace> &places);
+    QStringList namesOf(const std::vector<NearestSlot> &kept) const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<LocationStore> m_store;
+    LocationCache m_cache;
+};
+
+bool TestSearchCore::openStore(const std::vector<TestPlace> &places)
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    const QString path = writePlacesStore(m_folder->path(), places);
+    if (path.isEmpty())
+        return false;
+    m_store = std::make_unique<LocationStore>();
+    NoProgress progress;
+    int highest = 0;
+    for (const TestPlace &p : places)
+        highest = std::max(highest, p.locid);
+    return m_store->open(path, nullptr) && m_cache.loaddata(*m_store, highest, progress, nullptr);
+}
+
+QStringList TestSearchCore::namesOf(const std::vector<NearestSlot> &kept) const
+{
+    QStringList names;
+    for (const NearestSlot &slot : kept)
+        names.append(m_cache.locationcache()[static_cast<size_t>(slot.row - 1)].Name);
+    return names;
+}
+
+namespace {
+
+std::vector<TestPlace> criteriaPlaces()
+{
+    const QString a = QStringLiteral("Alpha");
+    const QString b = QStringLiteral("Beta");
+    return {
+        // id, area, name, lat, lon, airport, fuel, tower, ils, type
+        {1, a, QStringLiteral("[A] Full"), 1, 1, true, true, QStringLiteral("118.500"),
+         QStringLiteral("110.30"), QStringLiteral("Asphalt")},
+        {2, a, QStringLiteral("[A] No fuel"), 1, 2, true, false, QStringLiteral("118.500"),
+         QStringLiteral("110.30"), QStringLiteral("Asphalt")},
+        {3, b, QStringLiteral("[B] Grass"), 2, 1, true, true, QStringLiteral("118.500"),
+         QStringLiteral("110.30"), QStringLiteral("Grass")},
+        {4, b, QStringLiteral("[B] Short ILS"), 2, 2, true, true, QStringLiteral("118.500"),
+         QStringLiteral("110.3"), QStringLiteral("Asphalt")},
+        {5, b, QStringLiteral("[B] No tower"), 2, 3, true, true, QString(),
+         QStringLiteral("110.30"), QStringLiteral("Asphalt")},
+        {6, b, QStringLiteral("[B] Beacon"), 3, 1, false, false, QStringLiteral("118.500"),
+         QString(), QStringLiteral("--")},
+        {7, QStringLiteral("Gamma"), QStringLiteral("[G] Unpaved strip"), 3, 3, true, true,
+         QStringLiteral("122.800"), QString(), QStringLiteral("Dirt"), false},
+    };
+}
+
+} // namespace
+
+void TestSearchCore::criteriaSelectAreasAndCandidates()
+{
+    QVERIFY(openStore(criteriaPlaces()));
+    CriteriaChoice choice;
+    choice.fuel = choice.ils = choice.tower = choice.runwayType = true;
+    choice.runwayTypeText = QStringLiteral("asphalt");
+    const CriteriaConditions c = composeCriteria(choice);
+    QString error;
+    QCOMPARE(criteriaAreas(m_store->database(), c.dest, &error),
+             QStringList{QStringLiteral("Alpha")});
+    QCOMPARE(criteriaCandidates(m_store->database(), c.dest, &error), std::vector<int>{1});
+    // The fragment also serves the destination lists' own lookup.
+    QVERIFY(
+        m_store->flyableLocationCheck(QStringLiteral("Alpha"), QStringLiteral("[A] Full"), c.dest));
+    QVERIFY(!m_store->flyableLocationCheck(QStringLiteral("Beta"), QStringLiteral("[B] Grass"),
+                                           c.dest));
+
+    // Airports alone: every airport with a runway row; the place without one is left out.
+    const CriteriaConditions airports = composeCriteria(CriteriaChoice{});
+    QCOMPARE(criteriaCandidates(m_store->database(), airports.dest, &error),
+             (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+void TestSearchCore::airportTicksIgnoredForOtherKinds()
+{
+    QVERIFY(openStore(criteriaPlaces()));
+    CriteriaChoice choice;
+    choice.kind = CriteriaChoice::NonAirports;
+    choice.tower = choice.fuel = choice.ils = true;
+    const CriteriaConditions c = composeCriteria(choice);
+    QVERIFY(c.runway.isEmpty());
+    QString error;
+    QCOMPARE(criteriaCandidates(m_store->database(), c.dest, &error), std::vector<int>{6});
+    choice.kind = CriteriaChoice::Both;
+    QCOMPARE(criteriaCandidates(m_store->database(), composeCriteria(choice).dest, &error),
+             (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+void TestSearchCore::areaAppliesOnlyToNearestSearch()
+{
+    QVERIFY(openStore(criteriaPlaces()));
+    CriteriaChoice choice;
+    choice.kind = CriteriaChoice::Both;
+    choice.inArea = true;
+    choice.areaText = QStringLiteral("beta");
+    QVERIFY(composeCriteria(choice).area.isEmpty());
+    choice.nearest = true;
+    const CriteriaConditions c = composeCriteria(choice);
+    QString error;
+    QCOMPARE(criteriaCandidates(m_store->database(), joined(c.dest, c.area), &error),
+             (std::vector<int>{3, 4, 5, 6}));
+}
+
+void TestSearchCore::runwayConditionLimitsRunwayList()
+{
+    QVERIFY(openStore(criteriaPlaces()));
+    CriteriaChoice choice;
+    choice.ils = true;
+    const CriteriaConditions c = composeCriteria(choice);
+    QCOMPARE(m_store->runwaysOfLocation(1, c.runway), QStringList{QStringLiteral("09")});
+    QCOMPARE(m_store->runwaysOfLocation(4, c.runway), QStringList());
+}
+
+void TestSearchCore::keepsNearestTwentyFiveInOrder()
+{
+    // Ids 1 to 30 at 30, 29, ... 1 NM north of the reference; the nearest 25 are ids 6 to 30.
+    std::vector<TestPlace> places;
+    std::vector<int> ids;
+    for (int id = 1; id <= 30; ++id) {
+        places.push_back({id, QStringLiteral("North"), north(id), latitudeForNm(31 - id), 0});
+        ids.push_back(id);
+    }
+    places.push_back({40, QStringLiteral("North"), QStringLiteral("[North] Here"), 0, 0});
+    QVERIFY(openStore(places));
+
+    ids.push_back(99); // no such place: skipped
+    const std::vector<NearestSlot> ordered = nearestInOrder(findNearestSlots(m_cache, ids, 0, 0));
+    QCOMPARE(ordered.size(), size_t(NearestCount));
+    QCOMPARE(namesOf(ordered).first(), north(30));
+    QCOMPARE(namesOf(ordered).last(), north(6));
+    for (size_t i = 1; i < ordered.size(); ++i)
+        QVERIFY(ordered[i - 1].distance <= ordered[i].distance);
+
+    // Three candidates, one at the reference point itself.
+    const auto three = nearestInOrder(findNearestSlots(m_cache, {29, 40, 28}, 0, 0));
+    QCOMPARE(namesOf(three), QStringList({QStringLiteral("[North] Here"), north(29), north(28)}));
+    QCOMPARE(three[0].distance, 0.0F);
+    QCOMPARE(nearestDistanceText(three[0].distance), QStringLiteral(".NM"));
+}
+
+void TestSearchCore::equalDistanceForLastSlotKeepsLowerId()
+{
+    // 24 places 1 to 24 NM north, then two 30 NM away, north (id 50) and south (id 51).
+    std::vector<TestPlace> places;
+    std::vector<int> ids;
+    for (int id = 1; id <= 24; ++id) {
+        places.push_back({id, QStringLiteral("North"), north(id), latitudeForNm(id), 0});
+        ids.push_back(id);
+    }
+    places.push_back({50, QStringLiteral("North"), north(50), latitudeForNm(30), 0});
+    places.push_back(
+        {51, QStringLiteral("South"), QStringLiteral("[South] Place"), -latitudeForNm(30), 0});
+    ids.push_back(50);
+    ids.push_back(51);
+    QVERIFY(openStore(places));
+    QStringList names = namesOf(nearestInOrder(findNearestSlots(m_cache, ids, 0, 0)));
+    QCOMPARE(names.last(), north(50));
+    QVERIFY(!names.contains(QStringLiteral("[South] Place")));
+
+    // A nearer place met later takes the farthest one's slot.
+    places.push_back({60, QStringLiteral("North"), north(60), latitudeForNm(0.5), 0});
+    ids.push_back(60);
+    QVERIFY(openStore(places));
+    names = namesOf(nearestInOrder(findNearestSlots(m_cache, ids, 0, 0)));
+    QCOMPARE(names.first(), north(60));
+    QVERIFY(!names.contains(north(50)));
+}
+
+void TestSearchCore::distanceTexts_data()
+{
+    QTest::addColumn<float>("distance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0.0F << QStringLiteral(".NM");
+    QTest::newRow("whole") << 12.0F << QStringLiteral("12.NM");
+    QTest::newRow("below one") << 0.46F << QStringLiteral(".5NM");
+    QTest::newRow("rounded") << 1234.56F << QStringLiteral("1234.6NM");
+    QTest::newRow("beyond pattern") << 123456.0F << QStringLiteral("123456.NM");
+}
+
+void TestSearchCore::distanceTexts()
+{
+    QFETCH(float, distance);
+    QFETCH(QString, text);
+    QCOMPARE(nearestDistanceText(distance), text);
+}
+
+void TestSearchCore::cutsLongTexts()
+{
+    const QString area = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"); // 25 characters
+    QCOMPARE(cutText(area, 20), QStringLiteral("ABCDEFGHIJKLMNOPQRST...."));
+    QCOMPARE(cutText(area.left(20), 20), area.left(20));
+}
+
+void TestSearchCore::whereScanSkipsKindAndKeepsLowerId()
+{
+    QVERIFY(openStore({
+        {1, QStringLiteral("Far"), QStringLiteral("[Far] Beacon"), latitudeForNm(9), 0, false},
+        {2, QStringLiteral("North"), QStringLiteral("[N] Airfield"), latitudeForNm(5), 0},
+        {3, QStringLiteral("South"), QStringLiteral("[S] Airfield"), -latitudeForNm(5), 0},
+        {4, QStringLiteral("Near"), QStringLiteral("[Near] Beacon in town"), latitudeForNm(7), 0,
+         false},
+    }));
+    const auto airport = nearestPlace(m_cache, 0, 0, WhereKind::Airports);
+    QVERIFY(airport);
+    QCOMPARE(airport->place->locid, 2);
+    const auto other = nearestPlace(m_cache, 0, 0, WhereKind::NonAirports);
+    QVERIFY(other);
+    QCOMPARE(other->place->locid, 4);
+    QVERIFY(!other->place->isairport);
+    QCOMPARE(nearestPlace(m_cache, 0, 0, WhereKind::Either)->place->locid, 2);
+
+    QVERIFY(openStore({{1, QStringLiteral("A"), QStringLiteral("[A] Only airport"), 1, 1}}));
+    QVERIFY(!nearestPlace(m_cache, 0, 0, WhereKind::NonAirports));
+}
+
+void TestSearchCore::whereSentences_data()
+{
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12.4") << 12.4 << QStringLiteral("You are 12NM from");
+    QTest::newRow("exactly 3") << 3.0 << QStringLiteral("You are in the vicinity of");
+    QTest::newRow("3.4") << 3.4 << QStringLiteral("You are 3NM from");
+    QTest::newRow("2.6") << 2.6 << QStringLiteral("You are in the vicinity of");
+    QTest::newRow("1000.5") << 1000.5 << QStringLiteral("You are 1001NM from");
+}
+
+void TestSearchCore::whereSentences()
+{
+    QFETCH(double, distance);
+    QFETCH(QString, text);
+    QCOMPARE(whereDistanceText(distance), text);
+}
+
+QTEST_GUILESS_MAIN(TestSearchCore)
+#include "test_searchcore.moc"
