@@ -22,6 +22,7 @@ class SimbridgeControl;
 class StripMenu;
 class StripTray;
 class fommain;
+class fomadd;
 
 namespace platform {
 class DesktopWindows;
@@ -49,6 +50,7 @@ public:
 
     ProgramFlags &flags() { return m_flags; }
     fommain *mainScreen() const { return m_fommain.get(); }
+    fomadd *maintenanceScreen() const { return m_fomadd.get(); }
     SimulatorWindow &simulatorWindow() const { return *m_simulatorWindow; }
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
     StripMenu &menu() const { return *m_menu; }
@@ -133,6 +135,7 @@ private:
     LongitudeFeetTable m_longitudefeet{};
     LocationStore m_datlocations;
     std::unique_ptr<fommain> m_fommain;
+    std::unique_ptr<fomadd> m_fomadd;
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
 
