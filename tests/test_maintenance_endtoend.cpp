@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -61,11 +62,13 @@ private slots:
                           Qt::LeftButton);
         fomadd &screen = *strip.maintenanceScreen();
         QVERIFY(screen.isVisible());
+        photographRunways(screen);
         QTest::mouseClick(screen.button(QStringLiteral("cmdAdd")), Qt::LeftButton);
         screen.cbocurrareas_Click(screen.cbocurrareas()->findText(QStringLiteral("England")));
         QTest::keyClicks(screen.mskfield(1), QStringLiteral("[Test] Aircraft spot"));
         QTest::mouseClick(screen.button(QStringLiteral("cmdposition")), Qt::LeftButton);
         QVERIFY(!screen.mskfield(3)->text().isEmpty());
+        photograph(screen, QStringLiteral("maintenance-adding.png"));
         QTest::mouseClick(screen.button(QStringLiteral("cmdUpdate")), Qt::LeftButton);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QTest::mouseClick(screen.button(QStringLiteral("cmdback")), Qt::LeftButton);
@@ -90,6 +93,33 @@ private slots:
     }
 
 private:
+    // With NAVORIA_SCREENSHOTS naming a folder, the screen is saved there.
+    static void photograph(QWidget &screen, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        QVERIFY(screen.grab().save(QDir(folder).filePath(name)));
+    }
+
+    // An airport browsed with its runway panel open, then closed again.
+    static void photographRunways(fomadd &screen)
+    {
+        if (qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS"))
+            return;
+        for (int n = 1; n <= screen.recordCount(); ++n) {
+            screen.scrlocation()->setValue(n);
+            if (screen.mskfield(1)->text() == QStringLiteral("[London] Heathrow"))
+                break;
+        }
+        QTest::mouseClick(screen.button(QStringLiteral("cmdrunways(0)")), Qt::LeftButton);
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("datrunwayslast")),
+                          Qt::LeftButton);
+        photograph(screen, QStringLiteral("maintenance-runways.png"));
+        QTest::mouseClick(screen.button(QStringLiteral("cmdrunways(1)")), Qt::LeftButton);
+    }
+
     StandInSimulator m_simulator;
 };
 

@@ -108,6 +108,9 @@ fomadd::fomadd(MaintenanceTargets targets, QWidget *parent)
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Grey);
+    // Captions inside a disabled group stay readable, only dimmed.
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     setPalette(colours);
     setFont(QFont(QStringLiteral("Arial"), 8));
     resize(twips(DesignWidth), twips(DesignHeight));
@@ -144,7 +147,7 @@ void fomadd::buildFields()
         QWidget *parent;
         double labelLeft, labelWidth, top, fieldWidth;
     };
-    const double left = 60, right = 2340, labelWidth = 1560, column = 560;
+    const double left = 0, right = 2300, labelWidth = 1700, column = 540;
     m_Picture1 = placePanel(m_picfields, QStringLiteral("Picture1"), 0, 1080, 4596, 1660);
     const Place places[LocationFieldCount] = {
         {m_picfields, 0, 700, 60, 1700},
@@ -160,7 +163,7 @@ void fomadd::buildFields()
         {},
         {},
         {},
-        {m_Picture1, left, labelWidth, 1110, 800},
+        {m_Picture1, left, labelWidth, 1110, column},
         {},
         {m_Picture1, right, labelWidth, 1110, column},
     };
@@ -193,10 +196,11 @@ void fomadd::buildFields()
         60, 720, 4476, 300);
     connect(position, &QPushButton::clicked, this, &fomadd::cmdposition_Click);
 
-    m_chkairport = placeCheck(m_Picture1, indexedName("chkFields", 2),
-                              QStringLiteral("Location is an airport :-"), left, 1380, 2100);
-    m_chkfuel =
-        placeCheck(m_Picture1, indexedName("chkFields", 17), QString(), right + 1580, 1380, 400);
+    m_chkairport =
+        placeCheck(m_Picture1, indexedName("chkFields", 2),
+                   QStringLiteral("Location is an airport :-"), left, 1380, labelWidth + 260);
+    m_chkfuel = placeCheck(m_Picture1, indexedName("chkFields", 17), QString(),
+                           right + labelWidth + 20, 1380, 400);
     m_lblfuel =
         fieldLabel(m_Picture1, QStringLiteral("Airport has fuel :-"), right, 1380, labelWidth);
     m_chkactive = placeCheck(m_Picture1, indexedName("chkFields", 1), QString(), 0, 0, 300);
