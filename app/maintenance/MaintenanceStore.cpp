@@ -260,13 +260,36 @@ runwayrecord MaintenanceStore::placeholderRunway(int locid)
 
 namespace {
 
+// A runway row; its position columns stay empty for a row without a position
+// (the placeholder of a place that is not an airport).
 bool insertRunway(QSqlQuery &query, const runwayrecord &r)
 {
-    return runBound(query,
-                    QStringLiteral("INSERT INTO Runways (LocID, runway, runwaylength, runwaytype,"
-                                   " runwayheading, runwayils) VALUES (?, ?, ?, ?, ?, ?)"),
-                    {r.LocID, r.runway, optionalValue(r.runwaylength), r.runwaytype,
-                     optionalValue(r.runwayheading), textOrNull(r.runwayils)});
+    QVariantList values{r.LocID,
+                        r.runway,
+                        optionalValue(r.runwaylength),
+                        r.runwaytype,
+                        optionalValue(r.runwayheading),
+                        textOrNull(r.runwayils)};
+    const bool placed = !r.latitude.letter.isEmpty() && !r.longitude.letter.isEmpty();
+    const QVariant none;
+    for (const MinuteCoordinate &c : {r.latitude, r.longitude}) {
+        const QVariantList parts = coordinateValues(c);
+        for (const QVariant &part : parts)
+            values.append(placed ? part : none);
+    }
+    values += QVariantList{
+        placed ? optionalValue(r.elevation) : none, placed ? QVariant(r.Runwaylatreal) : none,
+        placed ? QVariant(r.Runwaylongreal) : none, placed ? QVariant(r.Runwayviewlat) : none,
+        placed ? QVariant(r.Runwayviewlong) : none};
+    return runBound(
+        query,
+        QStringLiteral("INSERT INTO Runways (LocID, runway, runwaylength, runwaytype,"
+                       " runwayheading, runwayils, latreagon, latdegrees, latminutes,"
+                       " latseconds, longreagon, longdegrees, longminutes, longseconds,"
+                       " elevation, Runwaylatreal, Runwaylongreal, Runwayviewlat,"
+                       " Runwayviewlong)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values);
 }
 
 } // namespace

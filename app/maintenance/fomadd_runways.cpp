@@ -226,8 +226,20 @@ void fomadd::cmdUpdater_Click()
         }
     }
     StoredRunway runway;
-    if (m_runwayrow >= 0)
+    if (m_runwayrow >= 0) {
         runway = m_runways[static_cast<size_t>(m_runwayrow)];
+    } else if (m_record) {
+        // A runway entered here has no surveyed position: it takes the airport's,
+        // so placing the aircraft on it or viewing it lands at the airport.
+        runwayrecord &r = runway.row;
+        r.latitude = m_record->latitude;
+        r.longitude = m_record->longitude;
+        r.elevation = m_record->elevation;
+        r.Runwaylatreal = r.latitude.signedDegrees(hemisphere::South);
+        r.Runwaylongreal = r.longitude.signedDegrees(hemisphere::West);
+        r.Runwayviewlat = r.Runwaylatreal;
+        r.Runwayviewlong = r.Runwaylongreal;
+    }
     runway.row.LocID = m_lblrunwayid->text().toInt();
     runway.row.runway = mskfieldr(0)->text().toUpper();
     runway.row.runwaylength = wholeNumber(mskfieldr(1)->text());

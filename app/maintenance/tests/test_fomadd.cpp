@@ -529,6 +529,14 @@ void TestMaintenance::entersFirstRunwayOfAirportWithout()
                                            " WHERE LocID = 8"))
                      .toString(),
                  QStringLiteral("09L|92|none"));
+        // Without a surveyed position it stands at the airport's (N 50 57, E 0 56).
+        QCOMPARE(store
+                     .value(QStringLiteral("SELECT latreagon || latdegrees || ' ' ||"
+                                           " ROUND(Runwaylatreal, 2) || ' ' ||"
+                                           " ROUND(Runwaylongreal, 4) FROM Runways"
+                                           " WHERE LocID = 8"))
+                     .toString(),
+                 QStringLiteral("N50 50.95 0.9333"));
     }
     // With its runway, the airport itself can now be saved.
     click("cmdrunways(1)");
@@ -568,10 +576,14 @@ void TestMaintenance::opensFromMainScreenAndComesBackFromTray()
 
 void TestMaintenance::switchesTipsAndScales()
 {
+    const QString tip = QStringLiteral("Add a new location");
+    QCOMPARE(button("cmdAdd")->toolTip(), tip);
     click("cmdtips(1)");
     QVERIFY(!screen().tpsadd()->SeeControlsTips());
+    QCOMPARE(button("cmdAdd")->toolTip(), QString());
     click("cmdtips(0)");
     QVERIFY(screen().tpsadd()->SeeControlsTips());
+    QCOMPARE(button("cmdAdd")->toolTip(), tip);
 
     const QRect design = screen().mskfield(1)->geometry();
     const QSize size = screen().size();
