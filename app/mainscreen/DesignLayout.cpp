@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-void DesignLayout::record(QWidget *window)
+void DesignLayout::record(QWidget *window, int limit)
 {
     m_designSize = window->size();
     m_controls.clear();
@@ -15,6 +15,8 @@ void DesignLayout::record(QWidget *window)
     for (QWidget *child : children) {
         if (!child->property(DesignedProperty).toBool())
             continue;
+        if (limit >= 0 && static_cast<int>(m_controls.size()) >= limit)
+            break;
         const auto *button = qobject_cast<QAbstractButton *>(child);
         const QSize icon = button && !button->icon().isNull() ? button->iconSize() : QSize();
         m_controls.push_back({child, QRectF(child->geometry()), child->font().pointSizeF(), icon});

@@ -15,8 +15,9 @@ class DesignLayout
 public:
     bool recorded() const { return m_recorded; }
 
-    // Notes the window's size and every placed control's geometry and font size.
-    void record(QWidget *window);
+    // Notes the window's size and every placed control's geometry and font size;
+    // with a limit, only that many controls in the window's order.
+    void record(QWidget *window, int limit = -1);
 
     // Scales every recorded control by the window's size against the design
     // size: positions and sizes by each axis's factor, fonts by the smaller one.

@@ -36,6 +36,10 @@ public:
     // Builds the cache of active locations with the progress shown on progress.
     bool loaddata(int highestLocId, ProgressDisplay &progress, QString *error);
 
+    // Refills the area lists and both panels' place lists after the store was
+    // amended; defined beside the maintenance screen.
+    void refilllists();
+
     // Heading and distance from the two panels' position fields to lblcourse and
     // lbldist here and on the heading strip.
     void calculate();

@@ -3,6 +3,7 @@
 
 #include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
+#include "maintenance/fomadd.h"
 #include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
@@ -43,6 +44,7 @@ ShellCommands *ShellCommands::attach(fomlonglatcall &strip, ShellServices servic
     ShellTargets targets;
     targets.flags = &strip.flags();
     targets.mainScreen = main;
+    targets.maintenanceScreen = strip.maintenanceScreen();
     targets.link = main->simbridge();
     targets.departure = main->panel(Departure).header;
     targets.flightsim = [&strip] { return strip.simulatorWindow().flightsim(); };
@@ -60,6 +62,7 @@ ShellCommands *ShellCommands::attach(fomlonglatcall &strip, ShellServices servic
         {"cmdhide", &ShellCommands::cmdhide_Click},
         {"cmdhelp", &ShellCommands::cmdhelp_Click},
         {"cmdexit", &ShellCommands::cmdexit_Click},
+        {"cmdmaintain", &ShellCommands::cmdmaintain_Click},
     };
     for (const auto &[name, handler] : handlers) {
         QPushButton *target = button(name);
@@ -68,7 +71,6 @@ ShellCommands *ShellCommands::attach(fomlonglatcall &strip, ShellServices servic
         QObject::disconnect(target, &QPushButton::clicked, main, nullptr);
         connect(target, &QPushButton::clicked, commands, handler);
     }
-    button("cmdmaintain")->setEnabled(false);
     return commands;
 }
 
@@ -128,4 +130,16 @@ void ShellCommands::cmdexit_Click()
     m_targets.mainScreen->hide();
     m_targets.removetrayicon();
     m_services.quit();
+}
+
+// The maintenance screen takes the main screen's place until its Go Back.
+void ShellCommands::cmdmaintain_Click()
+{
+    QWidget *screen = m_targets.maintenanceScreen;
+    if (!screen)
+        return;
+    m_targets.mainScreen->hide();
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main screen's shell buttons: hide to the tray, help and exit. The
-// maintenance button stays disabled until there is a maintenance screen.
+// The main screen's shell buttons: hide to the tray, help, exit and the
+// maintenance screen.
 
 #include "shell/ProgramFlags.h"
 
@@ -28,6 +28,7 @@ struct ShellTargets
 {
     ProgramFlags *flags = nullptr;
     QWidget *mainScreen = nullptr;
+    QWidget *maintenanceScreen = nullptr; // fomadd, loaded by the strip
     SimbridgeControl *link = nullptr;     // the main screen's link
     QPushButton *departure = nullptr;     // sspflyfrom, whose tag holds a crash setting
     std::function<bool()> flightsim;      // refreshes simavailable
@@ -60,14 +61,15 @@ public:
 
     ShellCommands(ShellTargets targets, ShellServices services, QObject *parent = nullptr);
 
-    // Connects the main screen's cmdhide, cmdhelp and cmdexit of a loaded strip to
-    // commands owned by the main screen, and leaves cmdmaintain disabled.
+    // Connects the main screen's cmdhide, cmdhelp, cmdexit and cmdmaintain of a
+    // loaded strip to commands owned by the main screen.
     static ShellCommands *attach(fomlonglatcall &strip, ShellServices services);
 
 public Q_SLOTS:
     void cmdhide_Click();
     void cmdhelp_Click();
     void cmdexit_Click();
+    void cmdmaintain_Click();
 
 private:
     void restoreCrashSetting();

@@ -5,6 +5,7 @@
 
 #include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
+#include "maintenance/fomadd.h"
 #include "Platform.h"
 #include "shell/Controls.h"
 #include "shell/fomprogress.h"
@@ -290,6 +291,7 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
             return false;
         }
     }
+    m_fomadd = fomadd::loadFor(*this, *highest);
     if (titleScreen)
         titleScreen->repaint();
     m_tray->addtrayicon(windowIcon(), StripTray::traytip());

@@ -25,6 +25,7 @@ class StripMenu;
 class StripTray;
 class fommain;
 class fomwhere;
+class fomadd;
 
 namespace platform {
 class DesktopWindows;
@@ -52,6 +53,7 @@ public:
 
     ProgramFlags &flags() { return m_flags; }
     fommain *mainScreen() const { return m_fommain.get(); }
+    fomadd *maintenanceScreen() const { return m_fomadd.get(); }
     SimulatorWindow &simulatorWindow() const { return *m_simulatorWindow; }
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
     StripMenu &menu() const { return *m_menu; }
@@ -153,6 +155,7 @@ private:
     LongitudeFeetTable m_longitudefeet{};
     LocationStore m_datlocations;
     std::unique_ptr<fommain> m_fommain;
+    std::unique_ptr<fomadd> m_fomadd;
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
     QPointer<fomwhere> m_fomwhere;

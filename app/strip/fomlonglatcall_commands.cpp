@@ -4,6 +4,7 @@
 #include "automation/SimulatorWindow.h"
 #include "fomlonglatcall.h"
 #include "mainscreen/fommain.h"
+#include "maintenance/fomadd.h"
 #include "SimbridgeControl.h"
 #include "StripMenu.h"
 #include "StripTray.h"
@@ -50,14 +51,17 @@ void fomlonglatcall::showDepartureEnRoute()
     m_fommain->panel(Departure).header->setText(QStringLiteral("DEPARTURE - (EN ROUTE)"));
 }
 
-// The maintenance screen is not part of this version, so the main screen is the
-// one screen there is to bring back.
+// The screen the user left last: the maintenance screen after its Hide Me,
+// otherwise the main screen.
 QWidget *fomlonglatcall::showCurrentScreen()
 {
-    if (!m_fommain)
+    QWidget *screen = m_flags.currentscreen == QStringLiteral("add") && m_fomadd
+                          ? static_cast<QWidget *>(m_fomadd.get())
+                          : static_cast<QWidget *>(m_fommain.get());
+    if (!screen)
         return nullptr;
-    bringToFront(m_fommain.get());
-    return m_fommain.get();
+    bringToFront(screen);
+    return screen;
 }
 
 void fomlonglatcall::openPopup()

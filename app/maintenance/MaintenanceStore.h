@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The maintenance screen's own connection to the location store: the list of
+// locations it pages through, the runways of one place, and the edits, each of
+// which runs in one transaction so a crash leaves the store as before or after.
+
+#include "store/LocationRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A runway row with the key it is stored under, so that a shown row can be
+// written back to the same place.
+struct StoredRunway
+{
+    qint64 rowid = 0; // 0 for a row not yet saved
+    runwayrecord row;
+};
+
+class MaintenanceStore
+{
+public:
+    MaintenanceStore();
+    ~MaintenanceStore();
+    MaintenanceStore(const MaintenanceStore &) = delete;
+    MaintenanceStore &operator=(const MaintenanceStore &) = delete;
+
+    // Opens the store at path, writable unless readOnly, and checks its tables.
+    bool open(const QString &path, QString *error, bool readOnly = false);
+    QString path() const { return m_path; }
+    // The database's own text for the last failure; empty after success.
+    QString lastError() const { return m_lastError; }
+
+    // True when edits can be saved; otherwise false with a sentence naming the
+    // file, so the user learns of it before typing anything.
+    bool checkWritable(QString *reason);
+
+    // The ids of the locations, all or the active ones, by area, then name.
+    std::optional<QList<int>> locationIds(bool activeOnly);
+    std::optional<locationrecord> location(int locid);
+    std::optional<int> highestLocId();
+    // The distinct areas of the active locations.
+    std::optional<QStringList> activeAreas();
+    std::optional<std::vector<StoredRunway>> runways(int locid);
+
+    enum class SaveOutcome
+    {
+        Saved,
+        AirportWithoutRunways,
+        Failed
+    };
+    // Saves a location: a new one is added (and Highestlocid raised to its id),
+    // an existing one rewritten. A place that owns no runway row gets a placeholder
+    // row, unless it is an airport, which is refused. All in one transaction.
+    SaveOutcome saveLocation(const locationrecord &row, bool adding);
+    // Removes the location and every runway row of it, in one transaction.
+    bool deleteLocation(int locid);
+    // Adds the runway (rowid 0, which is then set) or rewrites the stored row.
+    bool saveRunway(StoredRunway &runway);
+
+    // The placeholder runway row every saved non-airport owns.
+    static runwayrecord placeholderRunway(int locid);
+
+private:
+    bool fail(const QString &text);
+    QString m_connectionName;
+    QString m_path;
+    QString m_lastError;
+};

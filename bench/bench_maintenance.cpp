@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The maintenance screen on a copy of the shipped database: a record move, and
+// Go Back after a save, which rebuilds the cache and the main screen's lists.
+// Run from the build folder: bench/bench_maintenance (QT_QPA_PLATFORM=offscreen works).
+
+#include "BenchTimer.h"
+#include "mainscreen/fommain.h"
+#include "maintenance/fomadd.h"
+#include "shell/MessageBox.h"
+#include "strip/fomlonglatcall.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString shipped =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Locations.mdb"))
+            .absolutePath();
+    QTemporaryDir folder;
+    if (!QFile::copy(shipped, folder.filePath(QStringLiteral("Locations.mdb")))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(shipped));
+        return 1;
+    }
+    setMessageAnswerer([](const ShownMessage &message) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(message.text));
+        return boxanswer::Ok;
+    });
+    auto strip = std::make_unique<fomlonglatcall>();
+    QString error;
+    if (!strip->load(folder.path(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    fomadd &screen = *strip->maintenanceScreen();
+    std::printf("locations listed: %d\n", screen.recordCount());
+
+    QRandomGenerator random(7);
+    bench::measure("record move (scroll bar to a record)", 200, 1, [&] {
+        screen.scrlocation()->setValue(
+            static_cast<int>(random.bounded(1, screen.recordCount() + 1)));
+    });
+
+    // Go Back after a save: the save itself is outside the timing.
+    std::vector<double> backs;
+    for (int sample = 0; sample < 15; ++sample) {
+        screen.show();
+        screen.scrlocation()->setValue(1 + sample);
+        screen.cmdUpdate_Click();
+        if (!screen.maintchanged()) {
+            std::fprintf(stderr, "the save did not happen\n");
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        screen.cmdback_Click();
+        backs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(backs.begin(), backs.end());
+    std::printf("%-40s median %10.3f ms   min %10.3f ms   max %10.3f ms\n",
+                "Go Back after a save (cache and lists)", backs[backs.size() / 2], backs.front(),
+                backs.back());
+    std::printf("active locations after: %d\n", strip->mainScreen()->cache().activecount());
+    return 0;
+}
