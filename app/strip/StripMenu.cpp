@@ -33,9 +33,9 @@ StripMenu::StripMenu(QWidget *owner)
     m_mpop->addSeparator();
     mpopexit = addItem(m_mpop, "mpopexit", "Exit pop-up menu");
 
-    // The autopilot heading update, the tower views, where-am-I and the automatic
-    // takeoff are not part of this version yet: their items show, greyed.
-    for (QAction *later : {mpopupdate, mpopctowerc, mpopctowerd, mpopwherea, mpopwheren, mpopwhereb,
+    // The tower views, where-am-I and the automatic takeoff are not part of this
+    // version yet: their items show, greyed.
+    for (QAction *later : {mpopctowerc, mpopctowerd, mpopwherea, mpopwheren, mpopwhereb,
                            mpoptakeoff, mpopctower->menuAction(), mpopwhere->menuAction()})
         later->setEnabled(false);
 }
