@@ -3,6 +3,7 @@
 // the course computation.
 #include "fommain.h"
 
+#include "automation/CourseFollowing.h"
 #include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
@@ -62,13 +63,6 @@ void fommain::buildFrame()
         connect(m_cmdpage[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { cmdpage_Click(i + 1); });
     }
-    QLabel *later =
-        placeLabel(m_picpage[1], QStringLiteral("lblinteractive"),
-                   QStringLiteral("Course following, aircraft status and access keys "
-                                  "need the simulator link, which this version does not have yet."),
-                   300, 300, DesignWidth - 600, 900);
-    later->setWordWrap(true);
-
     QPushButton *unused = nullptr;
     m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);
     m_panels[Destination] =
@@ -87,6 +81,7 @@ void fommain::buildFrame()
     m_simbridge = new SimbridgeControl(m_picresize);
     m_simbridge->setObjectName(QStringLiteral("simbridge"));
     m_picresize->hide();
+    buildHeadingPage(m_picpage[1]);
     cmdpage_Click(1);
 }
 
@@ -190,6 +185,7 @@ void fommain::load()
     m_flags.functionkeyset = true;
     runwaylimit = false;
     m_flags.updatesuspended = true;
+    m_coursefollowing->timaircraft()->start();
 
     if (!m_designlayout.recorded())
         m_designlayout.record(this);

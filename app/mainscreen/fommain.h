@@ -17,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class CourseFollowing;
 class Hintlatch;
 class SearchPanels;
 class SimbridgeControl;
@@ -77,6 +78,10 @@ public:
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
 
+    // Course following on the second page: the heading options, their timers
+    // and the aircraft watch.
+    CourseFollowing &coursefollowing() const { return *m_coursefollowing; }
+
     // The main screen's link to the simulator; every simulator access goes through it.
     SimbridgeControl *simbridge() const { return m_simbridge; }
     LocationStore &datlocations() { return m_datlocations; }
@@ -102,6 +107,7 @@ private:
     void buildFrame();
     void buildBottomRow(QWidget *picmain);
     void buildSideColumn(QWidget *page);
+    void buildHeadingPage(QWidget *page);
     void connectPanel(RouteEnd end);
 
     void fillAreaLists();
@@ -140,6 +146,7 @@ private:
 
     QWidget *m_picresize = nullptr;
     SimbridgeControl *m_simbridge = nullptr;
+    CourseFollowing *m_coursefollowing = nullptr;
     QWidget *m_picmain = nullptr;
     std::array<QPushButton *, 2> m_cmdpage{};
     std::array<QWidget *, 2> m_picpage{};

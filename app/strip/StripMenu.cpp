@@ -33,10 +33,9 @@ StripMenu::StripMenu(QWidget *owner)
     m_mpop->addSeparator();
     mpopexit = addItem(m_mpop, "mpopexit", "Exit pop-up menu");
 
-    // The autopilot heading update, the tower views and the automatic takeoff
-    // are not part of this version yet: their items show, greyed.
-    for (QAction *later :
-         {mpopupdate, mpopctowerc, mpopctowerd, mpoptakeoff, mpopctower->menuAction()})
+    // The tower views and the automatic takeoff are not part of this version
+    // yet: their items show, greyed.
+    for (QAction *later : {mpopctowerc, mpopctowerd, mpoptakeoff, mpopctower->menuAction()})
         later->setEnabled(false);
 }
 

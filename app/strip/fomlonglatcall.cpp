@@ -192,6 +192,7 @@ void fomlonglatcall::connectMenu()
     const StripMenu &m = *m_menu;
     connect(m.mpopupdateposition, &QAction::triggered, this, &fomlonglatcall::updateposition);
     connect(m.mpoprecalc, &QAction::triggered, this, &fomlonglatcall::recalcheading);
+    connect(m.mpopupdate, &QAction::triggered, this, &fomlonglatcall::updateheading);
     // A checkable item flips its own check mark before it reports the click; the
     // commands keep their record in that mark, so the flip is undone first.
     const auto runToggle = [this](QAction *item, void (fomlonglatcall::*command)()) {

@@ -82,6 +82,9 @@ public:
     void nextpage();
     void updateposition();
     void recalcheading();
+    // Recomputes the course from the aircraft's position and sets the autopilot
+    // to fly it; the aircraft rules may disable its menu item.
+    void updateheading();
     void toggleonscreen();
     void togglepause();
     void showcurrent();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The heading strip's commands, shared by its popup menu and the hot keys, and
 // the tray icon's clicks.
+#include "automation/CourseFollowing.h"
 #include "automation/SimulatorWindow.h"
 #include "fomlonglatcall.h"
 #include "mainscreen/fommain.h"
@@ -142,6 +143,18 @@ void fomlonglatcall::keepwayback()
     setToolTip(m_tray->shown() ? QString() : waybacktip());
     if (stripIsTheWayBack() && !m_menu->mpoponscreen->isChecked())
         toggleonscreen();
+}
+
+void fomlonglatcall::updateheading()
+{
+    if (!m_menu->mpopupdate->isEnabled() || !m_fommain)
+        return;
+    flightsim();
+    m_fommain->getcurlocation();
+    m_fommain->calculate();
+    m_fommain->coursefollowing().newheading();
+    showDepartureEnRoute();
+    m_flags.updatetick = 0;
 }
 
 void fomlonglatcall::toggleonscreen()

@@ -77,6 +77,7 @@ private slots:
     void updatepositionWithSimulatorClosedChangesNothing();
     void updatepositionReadsTheAircraftWhenTheSimulatorIsOpen();
     void recalcheadingWithSimulatorClosedRecomputesFromTheDeparture();
+    void updateheadingSetsTheAutopilotUnlessItsItemIsGreyed();
     void runwayChoiceFollowsTheMainScreen();
 
 private:
@@ -172,7 +173,7 @@ void TestHeadingStrip::offersTheMenuWithLaterItemsGreyed()
     const Item items[] = {
         {m.mpopupdateposition, "Uptdate current position", true},
         {m.mpoprecalc, "Recalculate heading to fly", true},
-        {m.mpopupdate, "Update heading in Flight Sim 98", false},
+        {m.mpopupdate, "Update heading in Flight Sim 98", true},
         {m.mpopctower->menuAction(), "Set control tower view", false},
         {m.mpopwhere->menuAction(), "Where am I in Flight Sim 98", true},
         {m.mpoponscreen, "Toggle the on-screen details ", true},
@@ -513,6 +514,27 @@ void TestHeadingStrip::recalcheadingWithSimulatorClosedRecomputesFromTheDepartur
     QCOMPARE(screen().lblcourse()->text(), course);
     QCOMPARE(m_strip->lblcourse()->text(), course);
     QCOMPARE(departurePosition(screen().panel(Departure)), position);
+    QCOMPARE(m_strip->flags().updatetick, 0);
+}
+
+void TestHeadingStrip::updateheadingSetsTheAutopilotUnlessItsItemIsGreyed()
+{
+    openSimulator();
+    link().setFS98APHeading(1);
+    m_strip->menu().mpopupdate->setEnabled(false);
+    m_strip->menu().mpopupdate->trigger();
+    m_strip->updateheading(); // as a hot key would
+    QCOMPARE(link().FS98APHeading(), 1.0F);
+
+    m_strip->menu().mpopupdate->setEnabled(true);
+    m_strip->flags().updatetick = 7;
+    screen().lblcourse()->clear();
+    m_strip->menu().mpopupdate->trigger();
+    const QString course = screen().lblcourse()->text();
+    QVERIFY(!course.isEmpty());
+    QCOMPARE(qRound(link().FS98APHeading()), course.section(QLatin1Char(' '), 0, 0).toInt());
+    QVERIFY(link().FS98APHeadingHold());
+    QCOMPARE(screen().panel(Departure).header->text(), EnRoute);
     QCOMPARE(m_strip->flags().updatetick, 0);
 }
 

@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Course following: the modes and their shared update tick, the autopilot and
+// speed updates, the aircraft rules and the landing hand-over.
+#include "CourseFollowing.h"
+
+#include "nav/NumberFormat.h"
+#include "SimbridgeControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What each aircraft may do; a title not listed takes the last row.
+struct AircraftRule
+{
+    const char *title;
+    bool resetFirst;
+    bool headingUpdate; // the strip's "Update heading in Flight Sim 98"
+    bool flyme;
+    bool landme;
+};
+
+constexpr AircraftRule AircraftRules[] = {
+    {"Bell 206B JetRanger", true, false, false, false},
+    {"Boeing 737-400", true, true, true, false},
+    {"Cessna Skylane 182R RG", true, true, true, true},
+    {"Cessna Skylane 182S", true, true, true, true},
+    {"Extra 300S", true, false, false, false},
+    {"Learjet 45", true, true, true, false},
+    {"Schweizer 2-32 Sailplane", false, false, false, false},
+    {"Sopwith Camel", true, false, false, false},
+};
+constexpr AircraftRule OtherAircraft = {"", true, true, true, false};
+
+const AircraftRule &ruleFor(const QString &title)
+{
+    for (const AircraftRule &rule : AircraftRules) {
+        if (title == QLatin1String(rule.title))
+            return rule;
+    }
+    return OtherAircraft;
+}
+
+constexpr double ApproachDistance = 10;
+constexpr double LandingDistance = 3;
+constexpr int ApproachBand = 150; // either side of the approach height
+constexpr double SpeedBelowTop = 40;
+constexpr double SpeedDeadBand = 20;
+constexpr qint16 ThrottleStep = 10;
+constexpr qint16 HighestThrottleToOpen = 80;
+constexpr qint16 LowestThrottleToClose = 10;
+
+} // namespace
+
+CourseFollowing::CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, QLabel *lblcourse,
+                                 QLabel *lbldist, QWidget *page, Services services, QObject *parent)
+    : QObject(parent)
+    , m_flags(flags)
+    , m_link(link)
+    , m_lblcourse(lblcourse)
+    , m_lbldist(lbldist)
+    , m_services(std::move(services))
+{
+    if (!m_services.letEventsRun)
+        m_services.letEventsRun = [] { QCoreApplication::processEvents(); };
+    const auto makeTimer = [this](const char *name, int interval) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval);
+        return timer;
+    };
+    m_timupdate = makeTimer("timupdate", UpdateIntervalMs);
+    m_timflyme = makeTimer("timflyme", UpdateIntervalMs);
+    m_timlandme = makeTimer("timlandme", UpdateIntervalMs);
+    m_timaircraft = makeTimer("timaircraft", AircraftWatchIntervalMs);
+    for (QTimer *timer : {m_timupdate, m_timflyme, m_timlandme})
+        connect(timer, &QTimer::timeout, this, &CourseFollowing::updatetick_Timer);
+    connect(m_timaircraft, &QTimer::timeout, this, &CourseFollowing::timaircraft_Timer);
+
+    buildHeadingFrame(page);
+    buildAircraftFrame(page);
+}
+
+void CourseFollowing::setResetTargets(QList<QWidget *> buttons, QList<QAction *> stripItems,
+                                      QAction *mpopupdate)
+{
+    m_resetButtons = std::move(buttons);
+    m_resetItems = std::move(stripItems);
+    m_mpopupdate = mpopupdate;
+}
+
+void CourseFollowing::setheadingmode(HeadingMode mode)
+{
+    QRadioButton *chosen = option(mode);
+    if (chosen->isChecked())
+        selectmode(mode);
+    else
+        chosen->setChecked(true);
+}
+
+void CourseFollowing::selectmode(HeadingMode mode)
+{
+    m_mode = mode;
+    const bool automatic = mode != HeadingMode::Manual;
+    const bool flying = mode == HeadingMode::FlyMe || mode == HeadingMode::LandMe;
+    if (automatic)
+        m_flags.updatetick = 0;
+    if (mode != HeadingMode::AutoUpdate)
+        m_timupdate->stop();
+    if (mode != HeadingMode::FlyMe)
+        m_timflyme->stop();
+    if (mode != HeadingMode::LandMe)
+        m_timlandme->stop();
+    switch (mode) {
+    case HeadingMode::Manual:
+        break;
+    case HeadingMode::AutoUpdate:
+        m_timupdate->start();
+        break;
+    case HeadingMode::FlyMe:
+        m_timflyme->start();
+        break;
+    case HeadingMode::LandMe:
+        m_timlandme->start();
+        break;
+    }
+    m_picupdatetype->setVisible(automatic);
+    m_picaltitude->setVisible(flying);
+    if (!flying && m_timtakeoff)
+        m_timtakeoff->stop();
+}
+
+void CourseFollowing::updatetick_Timer()
+{
+    m_flags.updatetick = static_cast<qint16>(m_flags.updatetick + 1);
+    if (m_flags.updatesuspended) {
+        m_flags.updatetick = static_cast<qint16>(m_flags.updatetick - 1);
+        return;
+    }
+    if (m_flags.updatetick < m_scrupdate->value())
+        return;
+    m_services.flightsim();
+    if (!m_flags.simavailable) {
+        setheadingmode(HeadingMode::Manual);
+        return;
+    }
+    m_services.getcurlocation();
+    m_services.calculate();
+    if (m_mode == HeadingMode::FlyMe || m_mode == HeadingMode::LandMe)
+        newheading();
+    m_services.showEnRoute();
+    m_flags.updatetick = 0;
+    if (m_mode == HeadingMode::LandMe)
+        landingcheck();
+}
+
+void CourseFollowing::newheading()
+{
+    m_link->setFS98APHeadingHold(true);
+    m_link->setFS98APHeading(static_cast<float>(leadingNumber(m_lblcourse->text())));
+    if (!m_link->FS98APMaster()) {
+        if (!m_link->FS98Landme() && m_apwason) {
+            m_apwason = false;
+            m_link->setFS98PlaneTrim(0);
+        }
+        return;
+    }
+    // From here a read or write the link refuses is passed over: the link
+    // reports it and the next step runs.
+    if (m_chkaltitude->isChecked()) {
+        const int ground = m_link->FS98GroundAltitude();
+        if (leadingNumber(m_lbldist->text()) < ApproachDistance) {
+            const int target = ground + ApproachHeight;
+            const qint32 altitude = m_link->FS98PlaneAltitude();
+            const int height = std::abs(altitude - ground);
+            if (height > ApproachHeight - ApproachBand && height < ApproachHeight + ApproachBand)
+                m_link->setFS98APVerticalSpeed(0);
+            else if (altitude < target)
+                m_link->setFS98APVerticalSpeed(ApproachClimbRate);
+            else if (altitude > target)
+                m_link->setFS98APVerticalSpeed(ApproachDescentRate);
+            m_link->setFS98APAltitudeHold(true);
+            m_link->setFS98APAltitude(target);
+        } else {
+            const double cruise = leadingNumber(m_lblautoalt->text());
+            if (m_link->FS98PlaneAltitude() < ground + cruise)
+                m_link->setFS98APVerticalSpeed(CruiseClimbRate);
+            if (m_link->FS98PlaneAltitude() > ground + cruise)
+                m_link->setFS98APVerticalSpeed(CruiseDescentRate);
+            m_link->setFS98APAltitudeHold(true);
+            // The cruise figure is the altitude to hold, but never one that
+            // would put the aircraft into high ground.
+            m_link->setFS98APAltitude(std::max(cruise, double(ground + LowestTargetHeight)));
+        }
+        throttle();
+    }
+    m_apwason = true;
+}
+
+void CourseFollowing::throttle()
+{
+    const double target = m_link->FS98PlaneMaxSpeed().toDouble() - SpeedBelowTop;
+    const double ias = m_link->FS98PlaneIAS();
+    if (ias < target && target - ias < SpeedDeadBand)
+        return;
+    qint16 change = 0;
+    if (m_link->FS98PlaneIAS() < target) {
+        if (m_link->FS98Throttle(1) <= HighestThrottleToOpen)
+            change = ThrottleStep;
+    } else if (m_link->FS98PlaneIAS() > target) {
+        if (m_link->FS98Throttle(1) >= LowestThrottleToClose)
+            change = -ThrottleStep;
+    }
+    if (change == 0)
+        return;
+    for (int engine = 1; engine <= 4; ++engine)
+        m_link->setFS98Throttle(engine, static_cast<qint16>(m_link->FS98Throttle(engine) + change));
+}
+
+void CourseFollowing::timaircraft_Timer()
+{
+    m_lblcurrentaircraft->setText(m_services.currentaircraft());
+    if (m_lblcurrentaircraft->text() == m_lastaircraft)
+        return;
+    aircraftrules();
+    m_lastaircraft = m_lblcurrentaircraft->text();
+}
+
+void CourseFollowing::aircraftrules()
+{
+    const AircraftRule &rule = ruleFor(m_lblcurrentaircraft->text());
+    if (rule.resetFirst)
+        resetopts();
+    if (m_mpopupdate)
+        m_mpopupdate->setEnabled(rule.headingUpdate);
+    m_optflyme->setEnabled(rule.flyme);
+    m_optlandme->setEnabled(rule.landme);
+    if (!rule.flyme && (m_mode == HeadingMode::FlyMe || m_mode == HeadingMode::LandMe))
+        setheadingmode(HeadingMode::AutoUpdate);
+    else if (!rule.landme && m_mode == HeadingMode::LandMe)
+        setheadingmode(HeadingMode::FlyMe);
+}
+
+void CourseFollowing::resetopts()
+{
+    m_frmheadingopt->setEnabled(true);
+    for (QRadioButton *o : {m_optmanually, m_optupdate, m_optflyme, m_optlandme})
+        o->setEnabled(true);
+    for (QWidget *button : std::as_const(m_resetButtons))
+        button->setEnabled(true);
+    for (QAction *item : std::as_const(m_resetItems))
+        item->setEnabled(true);
+    m_link->setFS98PlaneTrim(0);
+}
+
+void CourseFollowing::landingcheck()
+{
+    if (leadingNumber(m_lbldist->text()) >= LandingDistance)
+        return;
+    if (m_link->FS98FlapsPosition() != LandingFlaps)
+        m_link->setFS98FlapsPosition(LandingFlaps);
+    setheadingmode(HeadingMode::AutoUpdate);
+    landme();
+}
+
+void CourseFollowing::landme()
+{
+    for (const bool on : {true, false, true}) {
+        m_link->setFS98Landme(on);
+        m_services.letEventsRun();
+    }
+}
+
+void CourseFollowing::chkaltitude_Click(bool ticked)
+{
+    m_picfeet->setVisible(ticked);
+    if (ticked)
+        return;
+    m_link->setFS98APAltitudeHold(false);
+    m_link->setFS98APVerticalSpeed(0);
+}
