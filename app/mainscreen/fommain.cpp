@@ -3,6 +3,7 @@
 // the course computation.
 #include "fommain.h"
 
+#include "AccessKeysFrame.h"
 #include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
@@ -60,12 +61,8 @@ void fommain::buildFrame()
         connect(m_cmdpage[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { cmdpage_Click(i + 1); });
     }
-    QLabel *later =
-        placeLabel(m_picpage[1], QStringLiteral("lblinteractive"),
-                   QStringLiteral("Course following, aircraft status and access keys "
-                                  "need the simulator link, which this version does not have yet."),
-                   300, 300, DesignWidth - 600, 900);
-    later->setWordWrap(true);
+    m_accesskeys =
+        new AccessKeysFrame(m_flags, m_strip ? &m_strip->hotkeys() : nullptr, m_picpage[1]);
 
     QPushButton *unused = nullptr;
     m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);

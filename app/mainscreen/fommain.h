@@ -14,6 +14,7 @@
 
 #include <array>
 
+class AccessKeysFrame;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -69,6 +70,7 @@ public:
     Hintlatch *tpsmain() const { return m_tpsmain; }
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
+    AccessKeysFrame *accesskeys() const { return m_accesskeys; }
 
     // The main screen's link to the simulator; every simulator access goes through it.
     SimbridgeControl *simbridge() const { return m_simbridge; }
@@ -141,4 +143,5 @@ private:
     QPushButton *m_cmdgetposition = nullptr;
     QPushButton *m_ribrunwaylimit = nullptr;
     std::array<RoutePanel, 2> m_panels;
+    AccessKeysFrame *m_accesskeys = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "fomlonglatcall.h"
 
 #include "automation/SimulatorWindow.h"
+#include "HotKeys.h"
 #include "mainscreen/fommain.h"
 #include "Platform.h"
 #include "shell/Controls.h"
@@ -72,6 +73,7 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
     m_menu = new StripMenu(this);
     m_tray = new StripTray(this);
     connectMenu();
+    m_hotkeys = HotKeys::forStrip(*this, m_flags, platform::systemKeyState(), m_picdetail[0]);
     connect(m_tray, &StripTray::mouseMessage, this, &fomlonglatcall::Traydummy_MouseMove);
     connect(m_cborunways, &QComboBox::activated, this, &fomlonglatcall::cborunways_Click);
     connect(m_cmddetails, &QPushButton::clicked, this, &fomlonglatcall::showmore);

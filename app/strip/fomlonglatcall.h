@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+class HotKeys;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -53,6 +54,7 @@ public:
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
     StripMenu &menu() const { return *m_menu; }
     StripTray &tray() const { return *m_tray; }
+    HotKeys &hotkeys() const { return *m_hotkeys; }
     void setHooks(StripHooks hooks) { m_hooks = std::move(hooks); }
 
     QLabel *lblcourse() const { return m_lblcourse; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<fommain> m_fommain;
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
+    HotKeys *m_hotkeys = nullptr;
 
     bool m_canmove = true;
     bool m_dragging = false;
