@@ -146,6 +146,10 @@ private slots:
             QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("shift+F10")}));
             QCOMPARE(strip.isVisible(), expected);
             QCOMPARE(strip.menu().mpoponscreen->isChecked(), expected);
+            // The pilot keeps flying: the simulator keeps the keyboard.
+            QTest::qWait(300);
+            QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}),
+                     simulator);
         }
         if (!strip.isVisible())
             strip.toggleonscreen();

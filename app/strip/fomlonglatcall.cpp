@@ -54,6 +54,8 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
     setObjectName(QStringLiteral("fomlonglatcall"));
     setWindowTitle(QStringLiteral("Navoria"));
     setWindowIcon(StripTray::stripIcon());
+    // Shown from a key pressed in the simulator, the strip must leave it the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
