@@ -4,6 +4,7 @@
 // platform service; callers hold the service by its interface.
 
 #include "DesktopWindows.h"
+#include "KeyState.h"
 #include "Registry.h"
 
 #include <memory>
@@ -15,5 +16,8 @@ std::unique_ptr<Registry> systemRegistry();
 // Other programs' windows: the desktop's where there is one to ask, else those
 // that the simulator stand-in publishes.
 std::unique_ptr<DesktopWindows> otherProgramWindows();
+
+// The keyboard as the whole desktop sees it; says so where it cannot be read.
+std::unique_ptr<KeyState> systemKeyState();
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "fommain.h"
 
 #include "automation/CourseFollowing.h"
+#include "AccessKeysFrame.h"
 #include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
@@ -63,6 +64,9 @@ void fommain::buildFrame()
         connect(m_cmdpage[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { cmdpage_Click(i + 1); });
     }
+    m_accesskeys =
+        new AccessKeysFrame(m_flags, m_strip ? &m_strip->hotkeys() : nullptr, m_picpage[1]);
+
     QPushButton *unused = nullptr;
     m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);
     m_panels[Destination] =

@@ -14,6 +14,7 @@
 
 #include <array>
 
+class AccessKeysFrame;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -77,6 +78,7 @@ public:
     Hintlatch *tpsmain() const { return m_tpsmain; }
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
+    AccessKeysFrame *accesskeys() const { return m_accesskeys; }
 
     // Course following on the second page: the heading options, their timers
     // and the aircraft watch.
@@ -159,4 +161,5 @@ private:
     QPushButton *m_ribrunwaylimit = nullptr;
     std::array<RoutePanel, 2> m_panels;
     SearchPanels *m_search = nullptr;
+    AccessKeysFrame *m_accesskeys = nullptr;
 };

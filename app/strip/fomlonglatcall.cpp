@@ -4,6 +4,7 @@
 #include "fomlonglatcall.h"
 
 #include "automation/SimulatorWindow.h"
+#include "HotKeys.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
 #include "Platform.h"
@@ -65,6 +66,8 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
     setObjectName(QStringLiteral("fomlonglatcall"));
     setWindowTitle(QStringLiteral("Navoria"));
     setWindowIcon(StripTray::stripIcon());
+    // Shown from a key pressed in the simulator, the strip must leave it the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, palette().color(QPalette::Active, QPalette::Highlight));
@@ -84,6 +87,7 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
     m_menu = new StripMenu(this);
     m_tray = new StripTray(this);
     connectMenu();
+    m_hotkeys = HotKeys::forStrip(*this, m_flags, platform::systemKeyState(), m_picdetail[0]);
     connect(m_tray, &StripTray::mouseMessage, this, &fomlonglatcall::Traydummy_MouseMove);
     connect(m_cborunways, &QComboBox::activated, this, &fomlonglatcall::cborunways_Click);
     connect(m_cmddetails, &QPushButton::clicked, this, &fomlonglatcall::showmore);

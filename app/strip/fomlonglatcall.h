@@ -16,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class HotKeys;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -58,6 +59,7 @@ public:
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
     StripMenu &menu() const { return *m_menu; }
     StripTray &tray() const { return *m_tray; }
+    HotKeys &hotkeys() const { return *m_hotkeys; }
     void setHooks(StripHooks hooks) { m_hooks = std::move(hooks); }
 
     QLabel *lblcourse() const { return m_lblcourse; }
@@ -162,6 +164,7 @@ private:
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
     QPointer<fomwhere> m_fomwhere;
+    HotKeys *m_hotkeys = nullptr;
 
     bool m_canmove = true;
     bool m_dragging = false;

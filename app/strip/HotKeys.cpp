@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HotKeys.h"
+
+#include "fomlonglatcall.h"
+#include "shell/ProgramFlags.h"
+#include "StripMenu.h"
+
+#include <QAction>
+#include <QTimer>
+
+using platform::functionKey;
+using platform::Key;
+using platform::letterKey;
+
+const HotKeys::KeySet &HotKeys::functionKeys()
+{
+    static const KeySet set{{
+        {functionKey(1), Command::UpdatePosition},
+        {functionKey(2), Command::RecalcHeading},
+        {functionKey(3), Command::UpdateHeading},
+        {functionKey(4), Command::TogglePause},
+        {functionKey(5), Command::TowerHere},
+        {functionKey(6), Command::TowerDest},
+        {functionKey(7), Command::WhereAirports},
+        {functionKey(8), Command::WhereNonAirports},
+        {functionKey(9), Command::WhereEither},
+        {functionKey(10), Command::ToggleOnScreen},
+        {functionKey(11), Command::ShowMore},
+        {functionKey(12), Command::NextPage},
+        {Key::Escape, Command::ShowCurrent},
+    }};
+    return set;
+}
+
+const HotKeys::KeySet &HotKeys::letterKeys()
+{
+    static const KeySet set{{
+        {letterKey('U'), Command::UpdatePosition},
+        {letterKey('R'), Command::RecalcHeading},
+        {letterKey('H'), Command::UpdateHeading},
+        {letterKey('C'), Command::TowerHere},
+        {letterKey('D'), Command::TowerDest},
+        {letterKey('A'), Command::WhereAirports},
+        {letterKey('N'), Command::WhereNonAirports},
+        {letterKey('E'), Command::WhereEither},
+        {letterKey('S'), Command::ToggleOnScreen},
+        {letterKey('P'), Command::TogglePause},
+        {letterKey('O'), Command::ShowCurrent},
+        {letterKey('B'), Command::ShowMore},
+        {letterKey('T'), Command::NextPage},
+    }};
+    return set;
+}
+
+HotKeys::HotKeys(ProgramFlags &flags, std::unique_ptr<platform::KeyState> keys,
+                 QObject *timerParent)
+    : QObject(timerParent)
+    , m_flags(flags)
+    , m_timkeys(new QTimer(timerParent ? timerParent : this))
+{
+    m_timkeys->setObjectName(QStringLiteral("timkeys"));
+    m_timkeys->setInterval(PollIntervalMs);
+    connect(m_timkeys, &QTimer::timeout, this, &HotKeys::timkeys_Timer);
+    setKeyState(std::move(keys));
+}
+
+HotKeys::~HotKeys() = default;
+
+HotKeys *HotKeys::forStrip(fomlonglatcall &strip, ProgramFlags &flags,
+                           std::unique_ptr<platform::KeyState> keys, QObject *timerParent)
+{
+    auto *hotkeys = new HotKeys(flags, std::move(keys), timerParent);
+    const StripMenu &m = strip.menu();
+    const std::pair<Command, QAction *> items[] = {
+        {Command::UpdatePosition, m.mpopupdateposition},
+        {Command::RecalcHeading, m.mpoprecalc},
+        {Command::UpdateHeading, m.mpopupdate},
+        {Command::TogglePause, m.mpoppause},
+        {Command::TowerHere, m.mpopctowerc},
+        {Command::TowerDest, m.mpopctowerd},
+        {Command::WhereAirports, m.mpopwherea},
+        {Command::WhereNonAirports, m.mpopwheren},
+        {Command::WhereEither, m.mpopwhereb},
+        {Command::ToggleOnScreen, m.mpoponscreen},
+        {Command::ShowCurrent, m.mpopshowmain},
+    };
+    for (const auto &[command, item] : items)
+        hotkeys->setRunner(command, {item, {}});
+    hotkeys->setRunner(Command::ShowMore, {nullptr, [&strip] { strip.showmore(); }});
+    hotkeys->setRunner(Command::NextPage, {nullptr, [&strip] { strip.nextpage(); }});
+    return hotkeys;
+}
+
+void HotKeys::setRunner(Command command, Runner runner)
+{
+    m_runners[static_cast<size_t>(command)] = std::move(runner);
+}
+
+void HotKeys::setKeyState(std::unique_ptr<platform::KeyState> keys)
+{
+    m_keys = std::move(keys);
+    if (m_keys->available())
+        m_timkeys->start();
+    else
+        m_timkeys->stop();
+}
+
+void HotKeys::timkeys_Timer()
+{
+    if (m_running)
+        return;
+    const platform::DownKeys down = m_keys->downKeys();
+    if (!down.isDown(Key::Shift))
+        return;
+    // Only the letters need Alt; the function keys act whether or not it is down.
+    if (!m_flags.functionkeyset && !down.isDown(Key::Alt))
+        return;
+    m_running = true;
+    for (const Binding &binding : m_flags.functionkeyset ? functionKeys() : letterKeys())
+        if (down.isDown(binding.key))
+            run(binding.command);
+    m_running = false;
+}
+
+void HotKeys::run(Command command)
+{
+    const Runner &runner = m_runners[static_cast<size_t>(command)];
+    if (runner.item) {
+        if (runner.item->isEnabled())
+            runner.item->trigger();
+    } else if (runner.routine) {
+        runner.routine();
+    }
+}

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The global hot keys: the strip's timer timkeys polls the keyboard and runs the
+// strip's command of every key combination held down, whichever program has the
+// focus. Two key sets: Shift with F1-F12 or Esc, and Shift and Alt with a letter.
+
+#include "KeyState.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QTimer;
+class fomlonglatcall;
+struct ProgramFlags;
+
+class HotKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The strip's thirteen commands, as the keys know them.
+    enum class Command
+    {
+        UpdatePosition,
+        RecalcHeading,
+        UpdateHeading,
+        TogglePause,
+        TowerHere,
+        TowerDest,
+        WhereAirports,
+        WhereNonAirports,
+        WhereEither,
+        ToggleOnScreen,
+        ShowMore,
+        NextPage,
+        ShowCurrent,
+    };
+    static constexpr int CommandCount = static_cast<int>(Command::ShowCurrent) + 1;
+
+    // One key of a set and the command it runs; a set is tested in table order.
+    struct Binding
+    {
+        platform::Key key;
+        Command command;
+    };
+    using KeySet = std::array<Binding, CommandCount>;
+    // "Shift+key": F1 to F12 and Esc.
+    static const KeySet &functionKeys();
+    // "Shift+ALT+key": letters.
+    static const KeySet &letterKeys();
+
+    // How a command runs: a command of the popup menu runs by triggering its item,
+    // exactly as a click on it does, and only while the item is enabled; the
+    // strip's two display commands without an item run their routine.
+    struct Runner
+    {
+        QAction *item = nullptr;
+        std::function<void()> routine;
+    };
+
+    // About sixty readings a second, the rate of the desktop timer the keys were
+    // first made for: a held key repeats at the rate users know, and the poll stays
+    // cheap. A tick of the timer is one reading of the keyboard.
+    static constexpr int PollIntervalMs = 16;
+
+    // timkeys is created on timerParent and runs from the start when the keys can
+    // be read; where they cannot, it never runs.
+    HotKeys(ProgramFlags &flags, std::unique_ptr<platform::KeyState> keys, QObject *timerParent);
+    ~HotKeys() override;
+
+    // The strip's keys: each command of the popup menu runs through its item, and
+    // showmore and nextpage through the strip's routines.
+    static HotKeys *forStrip(fomlonglatcall &strip, ProgramFlags &flags,
+                             std::unique_ptr<platform::KeyState> keys, QObject *timerParent);
+
+    void setRunner(Command command, Runner runner);
+    // Replaces the keyboard (tests); the timer follows its availability.
+    void setKeyState(std::unique_ptr<platform::KeyState> keys);
+
+    QTimer *timkeys() const { return m_timkeys; }
+    bool available() const { return m_keys->available(); }
+    QString unavailableReason() const { return m_keys->unavailableReason(); }
+
+    // One tick: reads the keyboard once and runs the command of every key of the
+    // active set that is down, in the set's order, when its modifiers are down.
+    // A command runs to its end, dialogs it opens included, before the next
+    // tick reads the keys: ticks that arrive meanwhile do nothing.
+    void timkeys_Timer();
+
+private:
+    void run(Command command);
+
+    ProgramFlags &m_flags;
+    std::unique_ptr<platform::KeyState> m_keys;
+    QTimer *m_timkeys;
+    std::array<Runner, CommandCount> m_runners;
+    bool m_running = false;
+};
