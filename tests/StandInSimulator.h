@@ -45,18 +45,23 @@ public:
         return folder;
     }
 
-    // Starts the installed simulator in flight at the given altitude.
+    // Starts the installed simulator in flight at the given altitude, or parked
+    // where its situation puts the aircraft for an altitude of 0.
     bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8)
     {
         // Beside the installation, in the temporary folder that is ours alone.
         m_windowsEndpoint = folder + QStringLiteral("-windows.socket");
         m_simulator.setProcessEnvironment(environment());
         m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"),
-                          {QStringLiteral("--folder"), folder, QStringLiteral("--in-flight"),
-                           QString::number(altitudeFeet), QStringLiteral("--time-acceleration"),
-                           QString::number(timeAcceleration), QStringLiteral("--windows-endpoint"),
-                           m_windowsEndpoint});
+        QStringList arguments{QStringLiteral("--folder"),
+                              folder,
+                              QStringLiteral("--time-acceleration"),
+                              QString::number(timeAcceleration),
+                              QStringLiteral("--windows-endpoint"),
+                              m_windowsEndpoint};
+        if (altitudeFeet > 0)
+            arguments << QStringLiteral("--in-flight") << QString::number(altitudeFeet);
+        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"), arguments);
         return m_simulator.waitForStarted(10000);
     }
 

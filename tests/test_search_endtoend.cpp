@@ -142,7 +142,7 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
     const QString folder = m_simulator.install(QStringLiteral("sim"), QStringLiteral(MODULE_FILE));
     if (photographing())
         m_simulator.showWindow();
-    QVERIFY(m_simulator.start(folder));
+    QVERIFY(m_simulator.start(folder, 0));
     // The simulator's windows are looked for on its own socket.
     qputenv("NAVORIA_SIM_WINDOWS", QFile::encodeName(m_simulator.windowsEndpoint()));
 

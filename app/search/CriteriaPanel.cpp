@@ -291,5 +291,4 @@ void CriteriaPanel::docriteria()
     m_nearest.findnearest(*candidates);
     wait.close();
     m_piccriteria->hide();
-    m_screen.repaint();
 }

@@ -10,34 +10,48 @@ namespace {
 
 const double NmPerRadian = 3438.0;
 const double VicinityNm = 3.0;
+// A cosine this far below the farthest kept is farther by well over any rounding.
+const double FarMargin = 1e-9;
+
+double distanceFromCosine(double x)
+{
+    x = std::clamp(x, -1.0, 1.0);
+    return (x == 1.0 ? 0.0 : std::acos(x)) * NmPerRadian;
+}
 
 } // namespace
 
 double distanceNm(double latitude, double longitude, double latitude0, double longitude0)
 {
-    const double x =
-        std::clamp(std::sin(latitude) * std::sin(latitude0) +
-                       std::cos(latitude) * std::cos(latitude0) * std::cos(longitude - longitude0),
-                   -1.0, 1.0);
-    const double angle = x == 1.0 ? 0.0 : std::acos(x);
-    return angle * NmPerRadian;
+    return distanceFromCosine(std::sin(latitude) * std::sin(latitude0) +
+                              std::cos(latitude) * std::cos(latitude0) *
+                                  std::cos(longitude - longitude0));
 }
 
 NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int> &candidateids,
                               double longitude0, double latitude0)
 {
     NearestSlots kept{};
-    double threshold = EmptyDistance;
+    // Distances are kept in single precision and compared so, which makes two
+    // equally distant places equal here and keeps the one met first.
+    float threshold = EmptyDistance;
     size_t replace = 0;
     const CachedLocation *first = cache.locationcache().data();
+    const double sin0 = std::sin(latitude0);
+    const double cos0 = std::cos(latitude0);
     for (const int id : candidateids) {
         const CachedLocation *row = cache.byId(id);
         if (!row)
             continue;
-        const double d = distanceNm(row->latitude, row->longitude, latitude0, longitude0);
+        const double x = std::sin(row->latitude) * sin0 +
+                         std::cos(row->latitude) * cos0 * std::cos(row->longitude - longitude0);
+        // Plainly farther than the farthest kept: no need for the exact distance.
+        if (threshold < EmptyDistance && x < std::cos(threshold / NmPerRadian) - FarMargin)
+            continue;
+        const float d = static_cast<float>(distanceFromCosine(x));
         if (!(d < threshold))
             continue;
-        kept[replace] = {static_cast<int>(row - first + 1), static_cast<float>(d)};
+        kept[replace] = {static_cast<int>(row - first + 1), d};
         // The next to go is the farthest kept, the lowest-numbered of equals.
         threshold = 0;
         for (size_t s = 0; s < kept.size(); ++s) {
@@ -82,13 +96,21 @@ std::optional<WherePlace> nearestPlace(const LocationCache &cache, double longit
 {
     std::optional<WherePlace> best;
     double bestDistance = EmptyDistance;
+    double bestCosine = -2.0;
+    const double sin0 = std::sin(latitude0);
+    const double cos0 = std::cos(latitude0);
     for (const CachedLocation &row : cache.locationcache()) {
         if ((kind == WhereKind::Airports && !row.isairport) ||
             (kind == WhereKind::NonAirports && row.isairport))
             continue;
-        const double d = distanceNm(row.latitude, row.longitude, latitude0, longitude0);
+        const double x = std::sin(row.latitude) * sin0 +
+                         std::cos(row.latitude) * cos0 * std::cos(longitude0 - row.longitude);
+        if (x < bestCosine - FarMargin)
+            continue;
+        const double d = distanceFromCosine(x);
         if (d < bestDistance) {
             bestDistance = d;
+            bestCosine = x;
             best = WherePlace{&row, d};
         }
     }

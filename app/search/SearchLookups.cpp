@@ -116,10 +116,11 @@ std::optional<QStringList> namesByPattern(const QSqlDatabase &db, const QString 
 {
     QSqlQuery query(db);
     if (!run(query,
-             QStringLiteral("SELECT Name FROM Locations WHERE %1(Name, ?) <> 0"
-                            " AND (isairport <> 0) = ? AND active <> 0")
+             // The cheap tests first, so only places of the kind are matched.
+             QStringLiteral("SELECT Name FROM Locations WHERE active <> 0"
+                            " AND (isairport <> 0) = ? AND %1(Name, ?) <> 0")
                  .arg(QLatin1String(WildcardFunctionName)),
-             {pattern, isairport ? 1 : 0}, error))
+             {isairport ? 1 : 0, pattern}, error))
         return std::nullopt;
     QStringList names;
     while (query.next())

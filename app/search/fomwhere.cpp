@@ -19,9 +19,12 @@ const QString ChosenOutside = QStringLiteral(
     "This location falls outside the currently specified criteria.  Please click Yes to make it "
     "the destination anyway or click No to keep the current destination.");
 
-QLabel *sentence(QWidget *parent, const QString &name, double left, double top, double width)
+QLabel *sentence(QWidget *parent, const QString &name, double left, double top, double width,
+                 double height)
 {
-    QLabel *label = placeValueLabel(parent, name, left, top, width, 390);
+    QLabel *label = placeValueLabel(parent, name, left, top, width, height);
+    // A long name and area take a second line rather than being cut.
+    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(10.2);
@@ -45,20 +48,21 @@ fomwhere::fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *pa
     QFrame *frame = placePanel(this, QStringLiteral("picwhere"), 0, 0, 6492, 2364);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    m_lblwheredist = sentence(this, QStringLiteral("lblwheredist"), (6492 - 3036) / 2.0, 150, 3036);
+    m_lblwheredist =
+        sentence(this, QStringLiteral("lblwheredist"), (6492 - 3036) / 2.0, 120, 3036, 390);
     m_lblwherelocation =
-        sentence(this, QStringLiteral("lblwherelocation"), (6492 - 6108) / 2.0, 660, 6108);
+        sentence(this, QStringLiteral("lblwherelocation"), (6492 - 6108) / 2.0, 600, 6108, 660);
 
-    const double keyTop = 1320;
+    const double keyTop = 1500;
     for (int i = 0; i < 2; ++i) {
         QLabel *box = placeLabel(this, indexedName("shpwherekey", i), QString(), 300,
-                                 keyTop + 390 * i, 240, 240);
+                                 keyTop + 330 * i, 240, 240);
         box->setFrameStyle(QFrame::Box | QFrame::Plain);
         setBackColour(box, placeColour(i == 0));
         placeLabel(this, indexedName("lblwherekey", i),
                    i == 0 ? QStringLiteral("= Airport locations")
                           : QStringLiteral("= Non-airport locations"),
-                   600, keyTop + 390 * i, 2400, 240);
+                   600, keyTop + 330 * i, 2400, 240);
     }
     struct Button
     {
@@ -73,7 +77,7 @@ fomwhere::fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *pa
     for (int i = 0; i < 2; ++i) {
         const Button &b = buttons[i];
         QPushButton *button = placeButton(this, indexedName("cmdwhereami", i), QString(),
-                                          QString::fromLatin1(b.tip), b.left, 1500, 600, 600);
+                                          QString::fromLatin1(b.tip), b.left, 1380, 600, 600);
         button->setIcon(style()->standardIcon(b.icon));
         button->setIconSize(QSize(twips(400), twips(400)));
         m_cmdwhereami[static_cast<size_t>(i)] = button;

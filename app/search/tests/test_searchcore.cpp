@@ -62,10 +62,7 @@ bool TestSearchCore::openStore(const std::vector<TestPlace> &places)
         return false;
     m_store = std::make_unique<LocationStore>();
     NoProgress progress;
-    int highest = 0;
-    for (const TestPlace &p : places)
-        highest = std::max(highest, p.locid);
-    return m_store->open(path, nullptr) && m_cache.loaddata(*m_store, highest, progress, nullptr);
+    return m_store->open(path, nullptr) && m_cache.loaddata(*m_store, progress, nullptr);
 }
 
 QStringList TestSearchCore::namesOf(const std::vector<NearestSlot> &kept) const
