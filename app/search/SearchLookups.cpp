@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SearchLookups.h"
 
+#include "store/LocationStore.h"
 #include "store/WildcardPattern.h"
 
 #include <QSqlError>
@@ -8,9 +9,13 @@
 
 namespace {
 
+// Damaged rows are left out here as in every list of the store.
 const QString Join = QStringLiteral(" FROM Locations INNER JOIN Runways"
                                     " ON Locations.locid = Runways.LocID"
-                                    " WHERE Locations.active <> 0");
+                                    " WHERE Locations.active <> 0 AND ") +
+                     usableLocationCondition(QStringLiteral("Locations.")) +
+                     QStringLiteral(" AND ") + usableRunwayCondition(QStringLiteral("Runways."));
+const QString UsableLocation = usableLocationCondition(QString());
 
 void add(SqlCondition &to, const QString &text, const QVariant &value)
 {
@@ -116,10 +121,10 @@ std::optional<QStringList> namesByPattern(const QSqlDatabase &db, const QString 
 {
     QSqlQuery query(db);
     if (!run(query,
-             // The cheap tests first, so only places of the kind are matched.
+             // The cheap tests first, so only usable places of the kind are matched.
              QStringLiteral("SELECT Name FROM Locations WHERE active <> 0"
-                            " AND (isairport <> 0) = ? AND %1(Name, ?) <> 0")
-                 .arg(QLatin1String(WildcardFunctionName)),
+                            " AND (isairport <> 0) = ? AND %2 AND %1(Name, ?) <> 0")
+                 .arg(QLatin1String(WildcardFunctionName), UsableLocation),
              {isairport ? 1 : 0, pattern}, error))
         return std::nullopt;
     QStringList names;
@@ -137,8 +142,9 @@ std::optional<QString> areaByName(const QSqlDatabase &db, const QString &name)
 {
     QSqlQuery query(db);
     if (!run(query,
-             QStringLiteral(
-                 "SELECT area FROM Locations WHERE Name = ? AND active <> 0 ORDER BY locid"),
+             QStringLiteral("SELECT area FROM Locations WHERE Name = ? AND active <> 0 AND %1"
+                            " ORDER BY locid")
+                 .arg(UsableLocation),
              {name}, nullptr) ||
         !query.next())
         return std::nullopt;

@@ -129,15 +129,16 @@ QString coordinatesValid(const QString &table)
         .join(QStringLiteral(" AND "));
 }
 
-// table is empty or a table name with its point ("Locations.").
-QString locationValid(const QString &table)
+} // namespace
+
+QString usableLocationCondition(const QString &table)
 {
     return QStringLiteral("(%1 IS NOT NULL AND %2 AND %3)")
         .arg(table + QLatin1String("locid"),
              wholeIn(table + QLatin1String("locid"), 1, MaxLocationId), coordinatesValid(table));
 }
 
-QString runwayValid(const QString &table)
+QString usableRunwayCondition(const QString &table)
 {
     const auto f = [&](const char *field) { return table + QLatin1String(field); };
     return QStringLiteral("(%1)").arg(QStringList{
@@ -153,10 +154,13 @@ QString runwayValid(const QString &table)
                                           .join(QStringLiteral(" AND ")));
 }
 
-const QString ValidLocation = locationValid(QString());
-const QString ValidRunway = runwayValid(QString());
-const QString ValidJoin = locationValid(QStringLiteral("Locations.")) + QStringLiteral(" AND ") +
-                          runwayValid(QStringLiteral("Runways."));
+namespace {
+
+const QString ValidLocation = usableLocationCondition(QString());
+const QString ValidRunway = usableRunwayCondition(QString());
+const QString ValidJoin = usableLocationCondition(QStringLiteral("Locations.")) +
+                          QStringLiteral(" AND ") +
+                          usableRunwayCondition(QStringLiteral("Runways."));
 
 } // namespace
 

@@ -26,6 +26,13 @@ struct DamagedRows
     int runways = 0;
 };
 
+// What a row of Locations or Runways must hold to be used, as a condition over
+// its fields named with the prefix table ("Locations." in a join, or empty).
+// Fixed text with nothing to bind; every lookup that reads rows or fills a
+// list appends it, so a damaged row is left out everywhere alike.
+QString usableLocationCondition(const QString &table);
+QString usableRunwayCondition(const QString &table);
+
 // The sentence that tells the user about damaged rows of the store at path, or
 // an empty text when there are none.
 QString damagedRowsMessage(const DamagedRows &damaged, const QString &path);

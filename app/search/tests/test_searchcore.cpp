@@ -7,6 +7,7 @@
 #include "search/SearchLookups.h"
 #include "store/LocationStore.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +37,7 @@ private slots:
     void airportTicksIgnoredForOtherKinds();
     void areaAppliesOnlyToNearestSearch();
     void runwayConditionLimitsRunwayList();
+    void leavesDamagedRowsOut();
     void keepsNearestTwentyFiveInOrder();
     void equalDistanceForLastSlotKeepsLowerId();
     void distanceTexts_data();
@@ -161,6 +163,24 @@ void TestSearchCore::runwayConditionLimitsRunwayList()
     const CriteriaConditions c = composeCriteria(choice);
     QCOMPARE(m_store->runwaysOfLocation(1, c.runway), QStringList{QStringLiteral("09")});
     QCOMPARE(m_store->runwaysOfLocation(4, c.runway), QStringList());
+}
+
+void TestSearchCore::leavesDamagedRowsOut()
+{
+    QVERIFY(openStore(criteriaPlaces()));
+    QSqlQuery damage(m_store->database());
+    // Place 2 gets a latitude no place has; place 3's only runway a negative length.
+    QVERIFY(damage.exec(QStringLiteral("UPDATE Locations SET latdegrees = 1e308 WHERE locid = 2")));
+    QVERIFY(damage.exec(QStringLiteral("UPDATE Runways SET runwaylength = -5000 WHERE LocID = 3")));
+    QString error;
+    const CriteriaConditions airports = composeCriteria(CriteriaChoice{});
+    QCOMPARE(criteriaCandidates(m_store->database(), airports.dest, &error),
+             (std::vector<int>{1, 4, 5}));
+    QCOMPARE(namesByPattern(m_store->database(), QStringLiteral("[[]A] *"), true, &error),
+             QStringList{QStringLiteral("[A] Full")});
+    QVERIFY(!areaByName(m_store->database(), QStringLiteral("[A] No fuel")));
+    QCOMPARE(areaByName(m_store->database(), QStringLiteral("[A] Full")),
+             std::optional<QString>(QStringLiteral("Alpha")));
 }
 
 void TestSearchCore::keepsNearestTwentyFiveInOrder()
