@@ -5,7 +5,8 @@
 #   navoria_add_test(NAME test_name SOURCES a.cpp ... LIBS lib ... [X11])
 #
 # X11 runs the test under xvfb-run, for behaviour that needs a real X server
-# (global keys, the tray); every other test uses the offscreen platform.
+# (global keys, the tray), with openbox and trayer's notification area started
+# by scripts/desktop-session.sh; every other test uses the offscreen platform.
 
 find_program(XVFB_RUN xvfb-run)
 
@@ -18,7 +19,9 @@ function(navoria_add_test)
         if(NOT XVFB_RUN)
             message(FATAL_ERROR "${T_NAME} needs xvfb-run (Debian package xvfb)")
         endif()
-        add_test(NAME ${T_NAME} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${T_NAME}>)
+        # Under a window manager and a notification area, as on a user's desktop.
+        add_test(NAME ${T_NAME} COMMAND ${XVFB_RUN} -a
+                 ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh $<TARGET_FILE:${T_NAME}>)
         set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
     else()
         add_test(NAME ${T_NAME} COMMAND ${T_NAME})

@@ -7,6 +7,9 @@
 #include "KeyState.h"
 #include "Registry.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 namespace platform {
@@ -19,5 +22,11 @@ std::unique_ptr<DesktopWindows> otherProgramWindows();
 
 // The keyboard as the whole desktop sees it; says so where it cannot be read.
 std::unique_ptr<KeyState> systemKeyState();
+
+// Starts a program that outlives this one, in folder, without waiting for it.
+// It inherits none of this program's open files or sockets. False when it
+// could not be started; pid, when given, receives its process id.
+bool startDetached(const QString &program, const QStringList &arguments, const QString &folder,
+                   qint64 *pid = nullptr);
 
 } // namespace platform

@@ -12,6 +12,11 @@
 #include "X11KeyState.h"
 #endif
 
+#include <QDir>
+#include <QProcess>
+
+#include <fcntl.h>
+
 namespace platform {
 
 std::unique_ptr<Registry> systemRegistry()
@@ -40,6 +45,27 @@ std::unique_ptr<KeyState> systemKeyState()
         QStringLiteral("This copy of Navoria was built without X11, so keys pressed while "
                        "another program has the focus cannot be seen."));
 #endif
+}
+
+bool startDetached(const QString &program, const QStringList &arguments, const QString &folder,
+                   qint64 *pid)
+{
+    // Everything open here beyond the standard three is marked to close when the
+    // new program starts: the started program must not hold our sockets (a peer
+    // would never see them close) nor any file of ours. None of them is meant to
+    // be passed on, so the mark stays.
+    const QStringList open =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : open) {
+        bool isNumber = false;
+        const int fd = name.toInt(&isNumber);
+        if (!isNumber || fd < 3)
+            continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+    return QProcess::startDetached(program, arguments, folder, pid);
 }
 
 } // namespace platform

@@ -84,7 +84,7 @@ StartupServices StartupServices::system()
     services.registry = registry.get();
     services.windows = windows.get();
     services.startProgram = [](const QString &program, const QString &folder) {
-        return QProcess::startDetached(program, {}, folder);
+        return platform::startDetached(program, {}, folder);
     };
     services.clockMs = [] { return clock.elapsed(); };
     services.wait = [](int ms) {

@@ -31,6 +31,8 @@ public:
     // The icon is in the desktop's notification area.
     bool shown() const { return m_icon.isVisible() && available(); }
     QString tip() const { return m_icon.toolTip(); }
+    // Where the icon is on the desktop; empty while it is not shown.
+    QRect geometry() const { return m_icon.geometry(); }
     static bool available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
     // The mouse message a click on the icon stands for; 0 for clicks that stand
