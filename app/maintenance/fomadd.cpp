@@ -163,7 +163,7 @@ void fomadd::buildFields()
         {},
         {},
         {},
-        {m_Picture1, left, labelWidth, 1110, column},
+        {m_Picture1, left, labelWidth - 160, 1110, column + 170},
         {},
         {m_Picture1, right, labelWidth, 1110, column},
     };
