@@ -428,8 +428,8 @@ void TestMaintenance::refusesEditingReadOnlyStore()
 {
     QString error;
     QVERIFY(screen().store().open(storePath(), &error, true));
-    for (const char *start : {"cmdAdd", "cmdloctype(1)"}) {
-        if (QString::fromLatin1(start) == QStringLiteral("cmdloctype(1)"))
+    for (const char *start : {"cmdAdd", "cmdloctype(1)", "cmdUpdate"}) {
+        if (QString::fromLatin1(start) != QStringLiteral("cmdAdd"))
             showRecordOf(QStringLiteral("[Daventry] VOR"));
         m_messages.clear();
         click(start);
