@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,10 @@ int main(int argc, char *argv[])
     });
 
     // Go Back after a save: the save itself is outside the timing.
+    // Wall time, and the processor time of this process, which a busy machine
+    // inflates far less.
     std::vector<double> backs;
+    std::vector<double> cpu;
     for (int sample = 0; sample < 15; ++sample) {
         screen.show();
         screen.scrlocation()->setValue(1 + sample);
@@ -63,13 +67,18 @@ int main(int argc, char *argv[])
         }
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t started = std::clock();
         screen.cmdback_Click();
+        cpu.push_back(1000.0 * static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC);
         backs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(backs.begin(), backs.end());
+    for (auto *figures : {&backs, &cpu})
+        std::sort(figures->begin(), figures->end());
     std::printf("%-40s median %10.3f ms   min %10.3f ms   max %10.3f ms\n",
                 "Go Back after a save (cache and lists)", backs[backs.size() / 2], backs.front(),
                 backs.back());
+    std::printf("%-40s median %10.3f ms   min %10.3f ms   max %10.3f ms\n",
+                "  the same, processor time", cpu[cpu.size() / 2], cpu.front(), cpu.back());
     std::printf("active locations after: %d\n", strip->mainScreen()->cache().activecount());
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the maintenance screen's end-to-end test under a virtual X server and
-# saves pictures of the screen browsing an airport with its runway panel open
-# (maintenance-runways.png) and adding a place at the aircraft's position
+# saves pictures of the screen browsing an airport (maintenance-browsing.png), with
+# its runway panel open (maintenance-runways.png) and adding a place at the aircraft's position
 # (maintenance-adding.png).
 # Usage: scripts/screenshot-maintenance.sh [output folder]   (default: build/screenshots)
 set -euo pipefail
@@ -14,4 +14,4 @@ cmake --build "$BUILD" --target test_maintenance_endtoend -j"$(nproc)" >/dev/nul
 
 NAVORIA_SCREENSHOTS="$out" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s '-screen 0 1280x1024x24' "$BUILD/tests/test_maintenance_endtoend" >/dev/null
-echo "Wrote maintenance-runways.png and maintenance-adding.png in $out"
+echo "Wrote maintenance-browsing.png, maintenance-runways.png and maintenance-adding.png in $out"

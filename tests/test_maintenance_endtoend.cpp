@@ -103,7 +103,7 @@ private:
         QVERIFY(screen.grab().save(QDir(folder).filePath(name)));
     }
 
-    // An airport browsed with its runway panel open, then closed again.
+    // An airport browsed, then with its runway panel open, then closed again.
     static void photographRunways(fomadd &screen)
     {
         if (qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS"))
@@ -113,6 +113,7 @@ private:
             if (screen.mskfield(1)->text() == QStringLiteral("[London] Heathrow"))
                 break;
         }
+        photograph(screen, QStringLiteral("maintenance-browsing.png"));
         QTest::mouseClick(screen.button(QStringLiteral("cmdrunways(0)")), Qt::LeftButton);
         QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("datrunwayslast")),
                           Qt::LeftButton);

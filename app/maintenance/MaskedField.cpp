@@ -74,8 +74,11 @@ MaskedField::MaskedField(QWidget *parent)
 
 void MaskedField::setMask(const QString &mask)
 {
-    m_mask = mask;
     clear();
-    delete validator();
+    if (mask == m_mask && (mask.isEmpty() || validator()))
+        return;
+    m_mask = mask;
+    const QValidator *old = validator();
     setValidator(mask.isEmpty() ? nullptr : new MaskValidator(mask, this));
+    delete old;
 }

@@ -40,7 +40,7 @@ const QColor Yellow(0xFF, 0xFF, 0xC0);   // the required fields
 const QColor PaleBlue(0xC0, 0xFF, 0xFF); // the airport's optional fields
 const QColor EditColour(0xF0, 0x40, 0x63);
 
-struct FieldSpec
+struct FieldDesign
 {
     int index;
     const char *mask;
@@ -49,7 +49,7 @@ struct FieldSpec
 };
 
 // The location fields, each with its mask, tooltip and label.
-const FieldSpec LocationFields[] = {
+const FieldDesign LocationFields[] = {
     {0, "", "", "Area:-"},
     {1, "", "", "Name:-"},
     {2, ">?", "Use the format (N) or (S)", "Latitude (N/S) :-"},
@@ -163,19 +163,19 @@ void fomadd::buildFields()
         {},
         {},
         {},
-        {m_Picture1, left, labelWidth, 1110, column},
+        {m_Picture1, left, labelWidth - 160, 1110, column + 170},
         {},
         {m_Picture1, right, labelWidth, 1110, column},
     };
-    for (const FieldSpec &spec : LocationFields) {
-        const Place &p = places[spec.index];
-        m_fieldlabel[static_cast<size_t>(spec.index)] =
-            fieldLabel(p.parent, QString::fromLatin1(spec.label), p.labelLeft, p.top, p.labelWidth);
+    for (const FieldDesign &design : LocationFields) {
+        const Place &p = places[design.index];
+        m_fieldlabel[static_cast<size_t>(design.index)] = fieldLabel(
+            p.parent, QString::fromLatin1(design.label), p.labelLeft, p.top, p.labelWidth);
         MaskedField *field = placeField(
-            p.parent, indexedName("mskfield", spec.index), QString::fromLatin1(spec.mask),
-            QString::fromLatin1(spec.tip), p.labelLeft + p.labelWidth + 20, p.top, p.fieldWidth);
-        colourField(field, spec.index <= 9 ? Yellow : PaleBlue);
-        m_mskfield[static_cast<size_t>(spec.index)] = field;
+            p.parent, indexedName("mskfield", design.index), QString::fromLatin1(design.mask),
+            QString::fromLatin1(design.tip), p.labelLeft + p.labelWidth + 20, p.top, p.fieldWidth);
+        colourField(field, design.index <= 9 ? Yellow : PaleBlue);
+        m_mskfield[static_cast<size_t>(design.index)] = field;
     }
     m_cbocurrareas = placeList(
         m_picfields, QStringLiteral("cbocurrareas"),

@@ -225,6 +225,10 @@ void fomadd::cmdUpdate_Click()
             "below.\n\n[Sub Area] Location Name"));
         return;
     }
+    // Update while browsing rewrites the shown record: a store that cannot take
+    // it is named now rather than failing in the write.
+    if (!m_picfields->isEnabled() && !startediting())
+        return;
     const locationrecord row = readfields();
     switch (m_store.saveLocation(row, m_addinglocation)) {
     case MaintenanceStore::SaveOutcome::AirportWithoutRunways:

@@ -225,6 +225,8 @@ void fomadd::cmdUpdater_Click()
             return;
         }
     }
+    if (!m_picfieldsr->isEnabled() && !startediting())
+        return;
     StoredRunway runway;
     if (m_runwayrow >= 0) {
         runway = m_runways[static_cast<size_t>(m_runwayrow)];

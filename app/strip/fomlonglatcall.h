@@ -50,6 +50,7 @@ public:
     // here is repainted once the main screen is ready, then hidden and deleted later (so it must be
     // on the heap and may be the caller). Returns false with a sentence naming the store and the
     // reason when the store cannot be used; the title screen is then left alone.
+    // The maintenance screen is loaded once the cache is built.
     bool load(const QString &programFolder, QString *error, QWidget *titleScreen = nullptr);
 
     ProgramFlags &flags() { return m_flags; }

@@ -14,6 +14,7 @@
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,6 +31,26 @@ const QString Yellow = QStringLiteral("one or more of the yellow fields are empt
 const QString NameFormat = QStringLiteral("The (Name) part of this location is not in the correct");
 const QString AirportWithout = QStringLiteral("You have ticked the box indicating that this new");
 const QString TopThree = QStringLiteral("one or more of the top three fields are empty");
+
+// Notes the text of every progress dialog shown while it lives.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QStringLiteral("fomprogress")) {
+            if (auto *text = watched->findChild<QLabel *>(QStringLiteral("lblprogress")))
+                shown.append(text->text());
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -302,7 +323,9 @@ void TestMaintenance::addsNonAirportAtAircraftPositionAndListsItAfterGoBack()
     // Back on the main screen the new place is in the cache and can be chosen.
     const int before = mainScreen().cache().activecount();
     mainScreen().hide();
+    ProgressWatch progress;
     click("cmdback");
+    QCOMPARE(progress.shown, QStringList{QStringLiteral("Amending the database - Please wait..")});
     QVERIFY(!screen().isVisible());
     QVERIFY(mainScreen().isVisible());
     QVERIFY(!screen().maintchanged());
@@ -417,7 +440,9 @@ void TestMaintenance::goesBackAtOnceWithoutChanges()
     }
     const int before = mainScreen().cache().activecount();
     mainScreen().hide();
+    ProgressWatch progress;
     click("cmdback");
+    QVERIFY(progress.shown.isEmpty());
     QVERIFY(mainScreen().isVisible());
     QCOMPARE(mainScreen().cache().activecount(), before);
     QCOMPARE(mainScreen().panel(Departure).cboareas->findText(QStringLiteral("Wales")), -1);
@@ -428,8 +453,8 @@ void TestMaintenance::refusesEditingReadOnlyStore()
 {
     QString error;
     QVERIFY(screen().store().open(storePath(), &error, true));
-    for (const char *start : {"cmdAdd", "cmdloctype(1)"}) {
-        if (QString::fromLatin1(start) == QStringLiteral("cmdloctype(1)"))
+    for (const char *start : {"cmdAdd", "cmdloctype(1)", "cmdUpdate"}) {
+        if (QString::fromLatin1(start) != QStringLiteral("cmdAdd"))
             showRecordOf(QStringLiteral("[Daventry] VOR"));
         m_messages.clear();
         click(start);
