@@ -167,15 +167,17 @@ void TestFlyingEndToEnd::flyMeTurnsClimbsOrDescendsAndHoldsSpeed()
     cf().setheadingmode(HeadingMode::FlyMe);
     QVERIFY(std::abs(turnBetween(link().FS98PlaneHeading(), 90)) > 80);
     if (photographing()) {
-        screen().show();
-        screen().cmdpage_Click(2);
-        photograph(QStringLiteral("heading-options.png"), 500, screen().frameGeometry());
-        screen().cmdpage_Click(1);
         screen().hide();
         if (!m_strip->isVisible())
             m_strip->toggleonscreen();
         m_strip->raise();
         photograph(QStringLiteral("flyme-1-turning.png"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(cf().lblcurrentaircraft()->text().startsWith(u'C'), 8000);
+        screen().show();
+        screen().cmdpage_Click(2);
+        photograph(QStringLiteral("heading-options.png"), 500, screen().frameGeometry());
+        screen().cmdpage_Click(1);
+        screen().hide();
     }
 
     // The descent to the cruise altitude at full power passes the never-exceed

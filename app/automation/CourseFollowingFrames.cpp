@@ -70,7 +70,7 @@ QFrame *placeBox(QWidget *parent, const QString &name, double left, double top, 
 void CourseFollowing::buildHeadingFrame(QWidget *page)
 {
     m_frmheadingopt = placeAt(new QGroupBox(QStringLiteral("Heading Options"), page),
-                              QStringLiteral("frmheadingopt"), 120, 90, 4600, 3000);
+                              QStringLiteral("frmheadingopt"), 120, 90, 4900, 3000);
     struct Option
     {
         QRadioButton **control;
@@ -109,12 +109,12 @@ void CourseFollowing::buildHeadingFrame(QWidget *page)
     m_picupdatetype->hide();
 
     m_picaltitude =
-        placeBox(m_frmheadingopt, QStringLiteral("picaltitude"), 2000, 1560, 2480, 1340);
+        placeBox(m_frmheadingopt, QStringLiteral("picaltitude"), 2000, 1560, 2780, 1340);
     placeLabel(m_picaltitude, QStringLiteral("lblaltitudehead"),
                QStringLiteral("Crusing altitude in feet"), 60, 60, 2060, 240);
     m_chkaltitude =
         placeAt(new QCheckBox(QStringLiteral("Auto altitude and speed control"), m_picaltitude),
-                QStringLiteral("chkaltitude"), 60, 320, 2380, 300);
+                QStringLiteral("chkaltitude"), 60, 320, 2680, 300);
     m_chkaltitude->setChecked(true);
     m_picfeet = placePanel(m_picaltitude, QStringLiteral("picfeet"), 60, 660, 2060, 640);
     m_scrautoalt = placeUpDown(m_picfeet, QStringLiteral("scrautoalt"), 3100, 50, 60, 20);
@@ -145,9 +145,9 @@ void CourseFollowing::buildAircraftFrame(QWidget *page)
 {
     auto *frame =
         placeAt(new QGroupBox(QStringLiteral("&Aircraft Status In Flight Simulator 98"), page),
-                QStringLiteral("frmaircraft"), 120, 3180, 4600, 1100);
+                QStringLiteral("frmaircraft"), 120, 3180, 4900, 1100);
     m_lblcurrentaircraft =
-        placeValueLabel(frame, QStringLiteral("lblcurrentaircraft"), 120, 360, 4360, 500);
+        placeValueLabel(frame, QStringLiteral("lblcurrentaircraft"), 120, 360, 4660, 500);
     m_lblcurrentaircraft->setToolTip(MenuVisibleTip);
     m_lblcurrentaircraft->setAlignment(Qt::AlignCenter);
     m_lblcurrentaircraft->setWordWrap(true);
