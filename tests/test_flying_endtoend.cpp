@@ -20,9 +20,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -48,6 +50,27 @@ double distanceNm(double latitude, double longitude)
     const double east = (longitude - DestinationLongitude) * NmPerDegree *
                         std::cos(DestinationLatitude * PiOver180);
     return std::hypot(north, east);
+}
+
+// With NAVORIA_SCREENSHOTS naming a folder (and a real X server), the FlyMe
+// flight is photographed there: the heading options, then the strip over the
+// simulator's moving map while Navoria flies.
+bool photographing()
+{
+    return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
+}
+
+void photograph(const QString &name, int settleMs, const QRect &area = {})
+{
+    if (!photographing())
+        return;
+    QTest::qWait(settleMs);
+    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
+    QDir().mkpath(folder);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect cut = area.isNull() ? screen->geometry() : area;
+    QVERIFY(screen->grabWindow(0, cut.x(), cut.y(), cut.width(), cut.height())
+                .save(folder + QLatin1Char('/') + name));
 }
 
 } // namespace
@@ -96,6 +119,8 @@ void TestFlyingEndToEnd::cleanup()
 void TestFlyingEndToEnd::startFlight(int altitudeFeet, int timeAcceleration)
 {
     const QString folder = m_simulator->install(QStringLiteral("sim"), QStringLiteral(MODULE_FILE));
+    if (photographing())
+        m_simulator->showWindow();
     QVERIFY(m_simulator->start(folder, altitudeFeet, timeAcceleration));
     // Navoria finds the stand-in's windows on its private socket.
     qputenv("NAVORIA_SIM_WINDOWS", QFile::encodeName(m_simulator->windowsEndpoint()));
@@ -141,6 +166,19 @@ void TestFlyingEndToEnd::flyMeTurnsClimbsOrDescendsAndHoldsSpeed()
     cf().scrautoalt()->setValue(400); // cruise at 4000 ft
     cf().setheadingmode(HeadingMode::FlyMe);
     QVERIFY(std::abs(turnBetween(link().FS98PlaneHeading(), 90)) > 80);
+    if (photographing()) {
+        screen().hide();
+        if (!m_strip->isVisible())
+            m_strip->toggleonscreen();
+        m_strip->raise();
+        photograph(QStringLiteral("flyme-1-turning.png"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(cf().lblcurrentaircraft()->text().startsWith(u'C'), 8000);
+        screen().show();
+        screen().cmdpage_Click(2);
+        photograph(QStringLiteral("heading-options.png"), 500, screen().frameGeometry());
+        screen().cmdpage_Click(1);
+        screen().hide();
+    }
 
     // The descent to the cruise altitude at full power passes the never-exceed
     // speed, from which the link learns the top speed; the throttle then holds
@@ -170,6 +208,8 @@ void TestFlyingEndToEnd::flyMeTurnsClimbsOrDescendsAndHoldsSpeed()
     };
     QTRY_VERIFY2_WITH_TIMEOUT(onCourse() && atCruise() && nearTargetSpeed(), state().constData(),
                               60000);
+    photograph(QStringLiteral("flyme-2-cruising.png"), 1000);
+    photograph(QStringLiteral("flyme-3-cruising.png"), 3000);
     QCOMPARE(cf().headingmode(), HeadingMode::FlyMe);
     QVERIFY(leadingNumber(screen().lbldist()->text()) > 10);
     QVERIFY(link().FS98APMaster());

@@ -69,8 +69,9 @@ QFrame *placeBox(QWidget *parent, const QString &name, double left, double top, 
 
 void CourseFollowing::buildHeadingFrame(QWidget *page)
 {
+    // The left part of the page; the access keys' frame takes the right part.
     m_frmheadingopt = placeAt(new QGroupBox(QStringLiteral("Heading Options"), page),
-                              QStringLiteral("frmheadingopt"), 120, 90, 3800, 3000);
+                              QStringLiteral("frmheadingopt"), 60, 60, 3016, 3400);
     struct Option
     {
         QRadioButton **control;
@@ -83,46 +84,51 @@ void CourseFollowing::buildHeadingFrame(QWidget *page)
         {&m_optflyme, "optflyme", "Fly me to the destination"},
         {&m_optlandme, "optlandme", "Fly me to the destination and put me down"},
     };
-    double top = 300;
+    double top = 280;
     for (const Option &o : options) {
         *o.control = placeOption(m_frmheadingopt, QString::fromLatin1(o.name),
-                                 QString::fromLatin1(o.caption), 180, top, 3500, 280);
-        top += 300;
+                                 QString::fromLatin1(o.caption), 60, top, 2940, 280);
+        // A little smaller than the screen's text, so the longest caption fits
+        // beside the access keys' frame.
+        QFont smaller = (*o.control)->font();
+        smaller.setPointSizeF(7);
+        (*o.control)->setFont(smaller);
+        top += 280;
     }
     m_optflyme->setToolTip(AutopilotTip);
     m_optlandme->setToolTip(AutopilotTip);
     m_optmanually->setChecked(true);
 
     m_picupdatetype =
-        placeBox(m_frmheadingopt, QStringLiteral("picupdatetype"), 120, 1560, 1700, 1340);
+        placeBox(m_frmheadingopt, QStringLiteral("picupdatetype"), 90, 1440, 2836, 720);
     m_picupdatetype->setToolTip(MenuVisibleTip);
     QLabel *delayHeading = placeLabel(m_picupdatetype, QStringLiteral("lblupdatehead"),
-                                      QStringLiteral("Update delay in seconds"), 60, 60, 1580, 420);
+                                      QStringLiteral("Update delay in seconds"), 60, 60, 1300, 600);
     delayHeading->setWordWrap(true);
-    m_scrupdate = placeUpDown(m_picupdatetype, QStringLiteral("scrupdate"), 31, 1, 120, 560);
+    m_scrupdate = placeUpDown(m_picupdatetype, QStringLiteral("scrupdate"), 31, 1, 1400, 60);
     m_scrupdate->setValue(1);
-    m_lblupdate = placeValueLabel(m_picupdatetype, QStringLiteral("lblupdate"), 480, 700, 420, 300);
+    m_lblupdate =
+        placeValueLabel(m_picupdatetype, QStringLiteral("lblupdate"), 1720, 210, 400, 300);
     m_lblupdate->setAlignment(Qt::AlignCenter);
     m_lblupdate->setText(QStringLiteral("1"));
     m_lblupdatefreq = placeLabel(m_picupdatetype, QStringLiteral("lblupdatefreq"),
-                                 QStringLiteral("second"), 960, 730, 700, 260);
+                                 QStringLiteral("second"), 2180, 240, 620, 260);
     m_picupdatetype->hide();
 
-    m_picaltitude =
-        placeBox(m_frmheadingopt, QStringLiteral("picaltitude"), 1900, 1560, 1780, 1340);
+    m_picaltitude = placeBox(m_frmheadingopt, QStringLiteral("picaltitude"), 90, 2220, 2836, 1120);
     placeLabel(m_picaltitude, QStringLiteral("lblaltitudehead"),
-               QStringLiteral("Crusing altitude in feet"), 60, 60, 1660, 240);
+               QStringLiteral("Crusing altitude in feet"), 60, 40, 2700, 240);
     m_chkaltitude =
         placeAt(new QCheckBox(QStringLiteral("Auto altitude and speed control"), m_picaltitude),
-                QStringLiteral("chkaltitude"), 60, 320, 1680, 300);
+                QStringLiteral("chkaltitude"), 60, 300, 2700, 280);
     m_chkaltitude->setChecked(true);
-    m_picfeet = placePanel(m_picaltitude, QStringLiteral("picfeet"), 60, 660, 1660, 640);
-    m_scrautoalt = placeUpDown(m_picfeet, QStringLiteral("scrautoalt"), 3100, 50, 60, 20);
+    m_picfeet = placePanel(m_picaltitude, QStringLiteral("picfeet"), 60, 600, 2700, 620);
+    m_scrautoalt = placeUpDown(m_picfeet, QStringLiteral("scrautoalt"), 3100, 50, 1400, 0);
     m_scrautoalt->setValue(300);
-    m_lblautoalt = placeValueLabel(m_picfeet, QStringLiteral("lblautoalt"), 400, 170, 700, 300);
+    m_lblautoalt = placeValueLabel(m_picfeet, QStringLiteral("lblautoalt"), 1720, 150, 600, 300);
     m_lblautoalt->setAlignment(Qt::AlignCenter);
     m_lblautoalt->setText(QStringLiteral("3000"));
-    placeLabel(m_picfeet, QStringLiteral("lblautofeet"), QStringLiteral("feet"), 1160, 200, 460,
+    placeLabel(m_picfeet, QStringLiteral("lblautofeet"), QStringLiteral("feet"), 2380, 180, 400,
                260);
     m_picaltitude->hide();
 
@@ -145,9 +151,9 @@ void CourseFollowing::buildAircraftFrame(QWidget *page)
 {
     auto *frame =
         placeAt(new QGroupBox(QStringLiteral("&Aircraft Status In Flight Simulator 98"), page),
-                QStringLiteral("frmaircraft"), 120, 3180, 3800, 1100);
+                QStringLiteral("frmaircraft"), 60, 3520, 3016, 860);
     m_lblcurrentaircraft =
-        placeValueLabel(frame, QStringLiteral("lblcurrentaircraft"), 120, 360, 3560, 500);
+        placeValueLabel(frame, QStringLiteral("lblcurrentaircraft"), 90, 300, 2836, 460);
     m_lblcurrentaircraft->setToolTip(MenuVisibleTip);
     m_lblcurrentaircraft->setAlignment(Qt::AlignCenter);
     m_lblcurrentaircraft->setWordWrap(true);

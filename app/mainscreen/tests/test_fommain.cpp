@@ -2,20 +2,26 @@
 // The main screen against a small store: start-up selection, the panels, the
 // course, pages, tips and rescaling.
 
+#include "automation/CourseFollowing.h"
 #include "FakeComms.h"
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
 #include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
+#include "strip/StripMenu.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -59,6 +65,7 @@ private slots:
     void makesDestinationInsideAndOutsideCriteria();
     void departureChoiceEmptiesStripRunways();
     void switchesPagesAndTips();
+    void secondPageHoldsCourseFollowing();
     void scalesFromDesignLayout();
     void takesDepartureFromSimulator();
 
@@ -311,6 +318,25 @@ void TestMainScreen::switchesPagesAndTips()
     QVERIFY(stackIndex(screen().cmdtips(1)) > stackIndex(screen().cmdtips(0)));
     QCOMPARE(screen().lblcourse()->toolTip(), courseTip);
     QCOMPARE(to().cboareas->toolTip(), QStringLiteral("List of destination areas"));
+}
+
+void TestMainScreen::secondPageHoldsCourseFollowing()
+{
+    CourseFollowing &cf = screen().coursefollowing();
+    QVERIFY(screen().picpage(2)->isAncestorOf(cf.frmheadingopt()));
+    QVERIFY(screen().picpage(2)->isAncestorOf(cf.lblcurrentaircraft()));
+    QVERIFY(cf.option(HeadingMode::Manual)->isChecked());
+    QVERIFY(cf.timaircraft()->isActive());
+    QVERIFY(m_strip->flags().updatesuspended); // the screen is showing
+
+    // The aircraft rules reach the side column's tower button and the strip's menu.
+    auto *tower = screen().findChild<QPushButton *>(QStringLiteral("cmdsettower(2)"));
+    QVERIFY(!tower->isEnabled());
+    cf.lblcurrentaircraft()->setText(QStringLiteral("Bell 206B JetRanger"));
+    cf.aircraftrules();
+    QVERIFY(tower->isEnabled());
+    QVERIFY(m_strip->menu().mpopwhere->menuAction()->isEnabled());
+    QVERIFY(!m_strip->menu().mpopupdate->isEnabled());
 }
 
 void TestMainScreen::scalesFromDesignLayout()
