@@ -46,7 +46,9 @@ public:
     }
 
     // Starts the installed simulator in flight at the given altitude.
-    bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8)
+    // Further command-line options (test hooks of the stand-in) go in extra.
+    bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8,
+               const QStringList &extra = {})
     {
         // Beside the installation, in the temporary folder that is ours alone.
         m_windowsEndpoint = folder + QStringLiteral("-windows.socket");
@@ -56,7 +58,8 @@ public:
                           {QStringLiteral("--folder"), folder, QStringLiteral("--in-flight"),
                            QString::number(altitudeFeet), QStringLiteral("--time-acceleration"),
                            QString::number(timeAcceleration), QStringLiteral("--windows-endpoint"),
-                           m_windowsEndpoint});
+                           m_windowsEndpoint} +
+                              extra);
         return m_simulator.waitForStarted(10000);
     }
 
