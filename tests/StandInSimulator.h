@@ -54,12 +54,15 @@ public:
         m_windowsEndpoint = folder + QStringLiteral("-windows.socket");
         m_simulator.setProcessEnvironment(environment());
         m_simulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"),
-                          {QStringLiteral("--folder"), folder, QStringLiteral("--in-flight"),
-                           QString::number(altitudeFeet), QStringLiteral("--time-acceleration"),
-                           QString::number(timeAcceleration), QStringLiteral("--windows-endpoint"),
-                           m_windowsEndpoint} +
-                              extra);
+        const QStringList arguments{QStringLiteral("--folder"),
+                                    folder,
+                                    QStringLiteral("--in-flight"),
+                                    QString::number(altitudeFeet),
+                                    QStringLiteral("--time-acceleration"),
+                                    QString::number(timeAcceleration),
+                                    QStringLiteral("--windows-endpoint"),
+                                    m_windowsEndpoint};
+        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"), arguments + extra);
         return m_simulator.waitForStarted(10000);
     }
 
