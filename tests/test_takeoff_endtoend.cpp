@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -49,10 +50,13 @@ bool photographing()
     return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
 }
 
-void photograph(const QString &name)
+// The main screen goes to the lower right so that the stand-in's map shows.
+void photograph(const QString &name, QWidget *mainScreen = nullptr)
 {
     if (!photographing())
         return;
+    if (mainScreen)
+        mainScreen->move(760, 640);
     QTest::qWait(1500);
     const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
     QDir().mkpath(folder);
@@ -127,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(m_screen->panel(Departure).header->property(TagProperty).toString(),
                  QStringLiteral("1"));
         QCOMPARE(m_takeoff->state(), TakeoffState::Idle);
-        photograph(QStringLiteral("takeoff-placed.png"));
+        photograph(QStringLiteral("takeoff-placed.png"), m_screen);
     }
 
     // Hidden to the tray, the crash setting comes back; the takeoff flies the
@@ -179,6 +183,8 @@ private Q_SLOTS:
         QVERIFY(std::abs(tower.longitude - destination.Runwayviewlong) < 1e-5);
         QVERIFY(std::abs(tower.altitudeFeet - (*destination.elevation + 80)) < 0.01);
 
+        // Twenty seconds ahead, where the map shows the view apart from the aircraft.
+        m_tower->scrctaltitude(picctview::LeadTime)->setValue(20);
         m_link->setFS98Pause(true);
         towerview::AircraftFix fix;
         fix.ias = m_link->FS98PlaneIAS();
@@ -192,14 +198,14 @@ private Q_SLOTS:
         bool onOneSide = false;
         for (const double side : {-200.0, 200.0}) {
             const towerview::TowerSpot spot =
-                towerview::ahead(fix, 5, side, 0, m_strip->longitudefeet());
+                towerview::ahead(fix, 20, side, 0, m_strip->longitudefeet());
             onOneSide = onOneSide || (std::abs(tower.latitude - spot.latitude) < 1e-5 &&
                                       std::abs(tower.longitude - spot.longitude) < 1e-5 &&
                                       std::abs(tower.altitudeFeet - spot.altitude) < 1);
         }
         QVERIFY(onOneSide);
+        photograph(QStringLiteral("tower-view.png"), m_screen);
         m_link->setFS98Pause(false);
-        photograph(QStringLiteral("tower-view.png"));
     }
 
     // Something on the runway: the roll ends in a crash, the pilot is told and

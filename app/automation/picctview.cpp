@@ -24,11 +24,12 @@
 
 namespace {
 
-// The dialog's place on the main screen's first page, over the destination panel.
-const double Left = 3100;
-const double Top = 420;
-const double Width = 2880;
-const double Height = 3300;
+// The dialog's place on the main screen's first page, over the destination panel
+// and beside the side column.
+const double Left = 2400;
+const double Top = 240;
+const double Width = 3600;
+const double Height = 3960;
 
 QLabel *wrapped(QLabel *label)
 {
@@ -92,7 +93,7 @@ QScrollBar *picctview::placeBar(QWidget *parent, int index, int top, int bottom,
     bar->setValue(value);
     m_scrctaltitude[slot(index)] = bar;
     QLabel *shown = placeValueLabel(parent, indexedName("lblctaltitude", index), left + 300,
-                                    topTwips + 380, 420, 300);
+                                    topTwips + 400, 480, 300);
     shown->setAlignment(Qt::AlignCenter);
     shown->setText(QString::number(value));
     m_lblctaltitude[slot(index)] = shown;
@@ -103,51 +104,51 @@ QScrollBar *picctview::placeBar(QWidget *parent, int index, int top, int bottom,
 void picctview::build()
 {
     QLabel *title = placeLabel(this, QStringLiteral("lblcttitle"),
-                               QStringLiteral("Control Tower view"), 120, 90, 2000, 260);
+                               QStringLiteral("Control Tower view"), 120, 90, 2400, 260);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     m_cmdsettower[Remove] =
         placeButton(this, indexedName("cmdsettower", Remove), QStringLiteral("X"),
-                    QStringLiteral("Remove this dialog box"), 2460, 60, 320, 300);
+                    QStringLiteral("Remove this dialog box"), 3180, 60, 320, 300);
     m_cmdsettower[Here] = placeButton(
         this, indexedName("cmdsettower", Here), QStringLiteral("At current location"),
-        QStringLiteral("Set Control Tower view from the current location"), 120, 450, 1700, 400);
+        QStringLiteral("Set Control Tower view from the current location"), 120, 450, 2200, 400);
 
     wrapped(placeLabel(this, QStringLiteral("Label60"), QStringLiteral("Set altitude offsett"), 120,
-                       960, 820, 420));
-    placeBar(this, HeightHere, 300, -300, 0, 120, 1400);
-    placeLabel(this, QStringLiteral("Label61"), QStringLiteral("Feet"), 420, 2120, 500, 260);
+                       960, 1080, 480));
+    placeBar(this, HeightHere, 300, -300, 0, 120, 1500);
+    placeLabel(this, QStringLiteral("Label61"), QStringLiteral("Feet"), 420, 2250, 600, 260);
 
     wrapped(placeLabel(this, QStringLiteral("Label62"),
-                       QStringLiteral("Set Control Tower view ahead"), 1000, 960, 860, 420));
-    placeBar(this, LeadTime, 20, 2, 5, 1000, 1400);
+                       QStringLiteral("Set Control Tower view ahead"), 1280, 960, 1120, 480));
+    placeBar(this, LeadTime, 20, 2, 5, 1280, 1500);
     wrapped(placeLabel(this, QStringLiteral("Label63"), QStringLiteral("seconds ahead of plane"),
-                       1300, 2060, 580, 460));
+                       1580, 2250, 800, 520));
 
-    placeLabel(this, QStringLiteral("Label64"), QStringLiteral("Plane fly past view"), 120, 2760,
-               1100, 260);
+    placeLabel(this, QStringLiteral("Label64"), QStringLiteral("Plane fly past view"), 120, 3300,
+               1500, 260);
     m_cmdflyby[1] =
         placeButton(this, indexedName("cmdflyby", 1), QStringLiteral("Start"),
-                    QStringLiteral("Start the plane fly past view"), 1240, 2660, 580, 420);
+                    QStringLiteral("Start the plane fly past view"), 1640, 3200, 700, 420);
     m_cmdflyby[0] =
         placeButton(this, indexedName("cmdflyby", 0), QStringLiteral("Stop"),
-                    QStringLiteral("Stop the plane fly past view"), 1240, 2660, 580, 420);
+                    QStringLiteral("Stop the plane fly past view"), 1640, 3200, 700, 420);
     m_cmdflyby[1]->raise();
 
-    QFrame *settings = placePanel(this, QStringLiteral("picctsettings"), 1960, 420, 860, 2760);
+    QFrame *settings = placePanel(this, QStringLiteral("picctsettings"), 2460, 420, 1060, 3420);
     settings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_picctsettings = settings;
     m_cmdsettower[Destination] = placeButton(
         settings, indexedName("cmdsettower", Destination), QStringLiteral("At destination"),
-        QStringLiteral("Set Control Tower view from the destination location"), 40, 30, 780, 400);
+        QStringLiteral("Set Control Tower view from the destination location"), 40, 40, 980, 400);
     wrapped(placeLabel(settings, QStringLiteral("Label65"), QStringLiteral("Set altitude offsett"),
-                       40, 540, 780, 420));
-    placeBar(settings, HeightDestination, 300, 0, 80, 60, 980);
-    placeLabel(settings, QStringLiteral("Label66"), QStringLiteral("+"), 360, 1100, 200, 260);
-    lblctaltitude(HeightDestination)
-        ->move(lblctaltitude(HeightDestination)->x() + 40, lblctaltitude(HeightDestination)->y());
-    placeLabel(settings, QStringLiteral("Label67"), QStringLiteral("Feet"), 400, 1700, 400, 260);
+                       60, 540, 960, 480));
+    placeBar(settings, HeightDestination, 300, 0, 80, 60, 1080);
+    placeLabel(settings, QStringLiteral("Label66"), QStringLiteral("+"), 360, 1480, 160, 260);
+    QLabel *destinationHeight = lblctaltitude(HeightDestination);
+    destinationHeight->move(destinationHeight->x() + twips(200), destinationHeight->y());
+    placeLabel(settings, QStringLiteral("Label67"), QStringLiteral("Feet"), 560, 1830, 400, 260);
 
     for (int index : {Here, Destination, Remove})
         connect(m_cmdsettower[static_cast<size_t>(index)], &QPushButton::clicked, this,
