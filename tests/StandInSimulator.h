@@ -46,8 +46,10 @@ public:
     }
 
     // Starts the installed simulator in flight at the given altitude, or parked
-    // where its situation puts the aircraft for an altitude of 0.
-    bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8)
+    // where its situation puts the aircraft for an altitude of 0. Further
+    // command-line options (test hooks of the stand-in) go in extra.
+    bool start(const QString &folder, int altitudeFeet = 3000, int timeAcceleration = 8,
+               const QStringList &extra = {})
     {
         // Beside the installation, in the temporary folder that is ours alone.
         m_windowsEndpoint = folder + QStringLiteral("-windows.socket");
@@ -61,7 +63,7 @@ public:
                               m_windowsEndpoint};
         if (altitudeFeet > 0)
             arguments << QStringLiteral("--in-flight") << QString::number(altitudeFeet);
-        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"), arguments);
+        m_simulator.start(folder + QStringLiteral("/fltsim98.exe"), arguments + extra);
         return m_simulator.waitForStarted(10000);
     }
 

@@ -32,11 +32,6 @@ StripMenu::StripMenu(QWidget *owner)
     mpopcanceltakeoff->setEnabled(false);
     m_mpop->addSeparator();
     mpopexit = addItem(m_mpop, "mpopexit", "Exit pop-up menu");
-
-    // The tower views and the automatic takeoff are not part of this version
-    // yet: their items show, greyed.
-    for (QAction *later : {mpopctowerc, mpopctowerd, mpoptakeoff, mpopctower->menuAction()})
-        later->setEnabled(false);
 }
 
 QAction *StripMenu::addItem(QMenu *menu, const char *name, const char *caption)

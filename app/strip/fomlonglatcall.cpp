@@ -3,7 +3,9 @@
 // wiring, its place on the desktop, and the load that starts the program.
 #include "fomlonglatcall.h"
 
+#include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
+#include "automation/Takeoff.h"
 #include "HotKeys.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
@@ -197,6 +199,8 @@ void fomlonglatcall::connectMenu()
     connect(m.mpopupdateposition, &QAction::triggered, this, &fomlonglatcall::updateposition);
     connect(m.mpoprecalc, &QAction::triggered, this, &fomlonglatcall::recalcheading);
     connect(m.mpopupdate, &QAction::triggered, this, &fomlonglatcall::updateheading);
+    connect(m.mpopctowerc, &QAction::triggered, this, &fomlonglatcall::towerhere);
+    connect(m.mpopctowerd, &QAction::triggered, this, &fomlonglatcall::towerdest);
     // A checkable item flips its own check mark before it reports the click; the
     // commands keep their record in that mark, so the flip is undone first.
     const auto runToggle = [this](QAction *item, void (fomlonglatcall::*command)()) {
@@ -286,6 +290,9 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
     placeAtTopOfScreen();
 
     m_fommain = std::make_unique<fommain>(m_flags, this);
+    // Before the load, so that the screen's layout records the tower dialog too.
+    Takeoff::attach(*this);
+    picctview::attach(*this);
     m_fommain->load();
     {
         fomprogress progress(m_fommain.get());

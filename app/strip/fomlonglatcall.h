@@ -88,6 +88,9 @@ public:
     // Recomputes the course from the aircraft's position and sets the autopilot
     // to fly it; the aircraft rules may disable its menu item.
     void updateheading();
+    // The control-tower view ahead of the aircraft and at the destination.
+    void towerhere();
+    void towerdest();
     void toggleonscreen();
     void togglepause();
     void showcurrent();

@@ -2,7 +2,9 @@
 // The heading strip's commands, shared by its popup menu and the hot keys, and
 // the tray icon's clicks.
 #include "automation/CourseFollowing.h"
+#include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
+#include "automation/TowerView.h"
 #include "fomlonglatcall.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
@@ -155,6 +157,28 @@ void fomlonglatcall::updateheading()
     m_fommain->coursefollowing().newheading();
     showDepartureEnRoute();
     m_flags.updatetick = 0;
+}
+
+void fomlonglatcall::towerhere()
+{
+    if (!m_menu->mpopctowerc->isEnabled() || !m_fommain)
+        return;
+    flightsim();
+    if (!m_flags.simavailable)
+        return;
+    if (picctview *tower = m_fommain->findChild<picctview *>())
+        tower->settowerc(tower->leadtime(), towerview::SideOffset);
+}
+
+void fomlonglatcall::towerdest()
+{
+    if (!m_menu->mpopctowerd->isEnabled() || !m_fommain)
+        return;
+    flightsim();
+    if (!m_flags.simavailable)
+        return;
+    if (picctview *tower = m_fommain->findChild<picctview *>())
+        tower->settowerd();
 }
 
 void fomlonglatcall::toggleonscreen()

@@ -427,7 +427,8 @@ void FlightModel::checkGroundContact(const FlightControls &controls)
     const bool anywhere = m_aircraft.kind == Kind::Helicopter;
     if (m_state.onGround) {
         m_state.setAltitudeFeet(ground);
-        if (controls.crashDetection && !anywhere && !m_surface.onRunway &&
+        const bool blocked = !m_surface.onRunway || m_runwaysBlocked;
+        if (controls.crashDetection && !anywhere && blocked &&
             m_state.airspeedKnots > OffRunwayCrashKnots)
             crash();
         return;

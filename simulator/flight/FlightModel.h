@@ -36,6 +36,8 @@ public:
     void forgetVariation();
     // Stops the aircraft where it is and clears a crash and a landing under way.
     void stopAndReset();
+    // Something lies on every runway: see FlightSimulation::setRunwaysBlocked.
+    void setRunwaysBlocked(bool blocked) { m_runwaysBlocked = blocked; }
     // Takes speed off, down to a standstill (a reverse-thrust request).
     void reduceSpeed(double knots);
 
@@ -89,6 +91,7 @@ private:
     Surface m_surface;
     double m_variation = 0;
     qint64 m_variationCell = -1;
+    bool m_runwaysBlocked = false;
     bool m_landingDone = false; // the switch's landing has been flown (or refused)
     double m_landingRetry = 0;  // seconds until the next look for a runway
 };

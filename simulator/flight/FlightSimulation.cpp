@@ -165,6 +165,11 @@ void FlightSimulation::setSlew(bool slewing)
     m_map.setU8(MapLayout::Slew, slewing ? 0xFF : 0);
 }
 
+void FlightSimulation::setRunwaysBlocked(bool blocked)
+{
+    m_model->setRunwaysBlocked(blocked);
+}
+
 void FlightSimulation::setClock(int secondsOfDay)
 {
     m_model->state().setSecondsOfDay(secondsOfDay);

@@ -91,6 +91,9 @@ public:
     void setSpeed(double knots);
     void setPaused(bool paused);
     void setSlew(bool slewing);
+    // With runways blocked, a ground roll on a runway faster than 40 knots crashes
+    // while crash detection is on.
+    void setRunwaysBlocked(bool blocked);
     // Sets the clock (seconds after midnight, wrapped into the day).
     void setClock(int secondsOfDay);
 

@@ -29,7 +29,10 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
         QStringLiteral("in-flight"),
         QStringLiteral("Start airborne at <feet> at cruise speed with the autopilot on."),
         QStringLiteral("feet"));
-    parser.addOptions({install, folder, acceleration, windows, inFlight});
+    const QCommandLineOption blockRunways(
+        QStringLiteral("block-runways"),
+        QStringLiteral("Put an obstacle on every runway: a fast ground roll on one crashes."));
+    parser.addOptions({install, folder, acceleration, windows, inFlight, blockRunways});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -43,6 +46,7 @@ std::optional<SimOptions> SimOptions::parse(const QStringList &arguments, QStrin
     options.installFolder = parser.value(install);
     options.folder = parser.value(folder);
     options.windowsEndpoint = parser.value(windows);
+    options.blockRunways = parser.isSet(blockRunways);
     bool isNumber = false;
     options.timeAcceleration = parser.value(acceleration).toInt(&isNumber);
     if (!isNumber || options.timeAcceleration < 1 || options.timeAcceleration > 256) {

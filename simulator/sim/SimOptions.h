@@ -19,6 +19,9 @@ struct SimOptions
     QString windowsEndpoint;
     // --in-flight <feet>: start airborne at that altitude with the autopilot on.
     std::optional<double> inFlightFeet;
+    // --block-runways: something lies on every runway, so a ground roll faster
+    // than a walking pace ends in a crash while crash detection is on (for tests).
+    bool blockRunways = false;
 
     // Nothing, with the reason in error, for a command line that cannot be used.
     static std::optional<SimOptions> parse(const QStringList &arguments, QString *error);

@@ -68,6 +68,7 @@ int fly(const SimOptions &options)
         session.startModules(endpoint);
     if (options.inFlightFeet)
         session.flyAt(*options.inFlightFeet);
+    session.simulation().setRunwaysBlocked(options.blockRunways);
 
     SimMainWindow window(session);
     window.show();

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picctview.h"
+
+#include "automation/SimulatorWindow.h"
+#include "mainscreen/fommain.h"
+#include "nav/NumberFormat.h"
+#include "shell/Controls.h"
+#include "shell/Twips.h"
+#include "SimbridgeControl.h"
+#include "store/LocationStore.h"
+#include "strip/fomlonglatcall.h"
+#include "strip/StripMenu.h"
+#include "TowerView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// The dialog's place on the main screen's first page, over the destination panel
+// and beside the side column.
+const double Left = 2400;
+const double Top = 240;
+const double Width = 3600;
+const double Height = 3960;
+
+QLabel *wrapped(QLabel *label)
+{
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+picctview::picctview(TowerTargets targets, QWidget *parent)
+    : QFrame(parent)
+    , m_targets(std::move(targets))
+    , m_timflyby(new QTimer(this))
+{
+    setObjectName(QStringLiteral("picctview"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    setPalette(grey);
+    m_timflyby->setObjectName(QStringLiteral("timflyby"));
+    m_timflyby->setInterval(FlybyTickMs);
+    connect(m_timflyby, &QTimer::timeout, this, &picctview::timflyby_Timer);
+    if (!m_targets.random)
+        m_targets.random = [] { return QRandomGenerator::global()->generateDouble(); };
+    build();
+    hide();
+}
+
+size_t picctview::slot(int index)
+{
+    return index == LeadTime ? 2 : static_cast<size_t>(index);
+}
+
+QPushButton *picctview::cmdsettower(int index) const
+{
+    // cmdsettower(2) lives in the main screen's side column.
+    return index == Show ? nullptr : m_cmdsettower.at(static_cast<size_t>(index));
+}
+
+QScrollBar *picctview::scrctaltitude(int index) const
+{
+    return m_scrctaltitude.at(slot(index));
+}
+
+QLabel *picctview::lblctaltitude(int index) const
+{
+    return m_lblctaltitude.at(slot(index));
+}
+
+QScrollBar *picctview::placeBar(QWidget *parent, int index, int top, int bottom, int value,
+                                double left, double topTwips)
+{
+    QScrollBar *bar =
+        placeScrollBar(parent, indexedName("scrctaltitude", index), 0, left, topTwips, 240, 1100);
+    bar->setOrientation(Qt::Vertical);
+    bar->setRange(std::min(top, bottom), std::max(top, bottom));
+    // The larger end at the top: the bar grows upwards.
+    bar->setInvertedAppearance(top > bottom);
+    bar->setInvertedControls(top > bottom);
+    bar->setValue(value);
+    m_scrctaltitude[slot(index)] = bar;
+    QLabel *shown = placeValueLabel(parent, indexedName("lblctaltitude", index), left + 300,
+                                    topTwips + 400, 480, 300);
+    shown->setAlignment(Qt::AlignCenter);
+    shown->setText(QString::number(value));
+    m_lblctaltitude[slot(index)] = shown;
+    connect(bar, &QScrollBar::valueChanged, this, [this, index] { scrctaltitude_Change(index); });
+    return bar;
+}
+
+void picctview::build()
+{
+    QLabel *title = placeLabel(this, QStringLiteral("lblcttitle"),
+                               QStringLiteral("Control Tower view"), 120, 90, 2400, 260);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    m_cmdsettower[Remove] =
+        placeButton(this, indexedName("cmdsettower", Remove), QStringLiteral("X"),
+                    QStringLiteral("Remove this dialog box"), 3180, 60, 320, 300);
+    m_cmdsettower[Here] = placeButton(
+        this, indexedName("cmdsettower", Here), QStringLiteral("At current location"),
+        QStringLiteral("Set Control Tower view from the current location"), 120, 450, 2200, 400);
+
+    wrapped(placeLabel(this, QStringLiteral("Label60"), QStringLiteral("Set altitude offsett"), 120,
+                       960, 1080, 480));
+    placeBar(this, HeightHere, 300, -300, 0, 120, 1500);
+    placeLabel(this, QStringLiteral("Label61"), QStringLiteral("Feet"), 420, 2250, 600, 260);
+
+    wrapped(placeLabel(this, QStringLiteral("Label62"),
+                       QStringLiteral("Set Control Tower view ahead"), 1280, 960, 1120, 480));
+    placeBar(this, LeadTime, 20, 2, 5, 1280, 1500);
+    wrapped(placeLabel(this, QStringLiteral("Label63"), QStringLiteral("seconds ahead of plane"),
+                       1580, 2250, 800, 520));
+
+    placeLabel(this, QStringLiteral("Label64"), QStringLiteral("Plane fly past view"), 120, 3300,
+               1500, 260);
+    m_cmdflyby[1] =
+        placeButton(this, indexedName("cmdflyby", 1), QStringLiteral("Start"),
+                    QStringLiteral("Start the plane fly past view"), 1640, 3200, 700, 420);
+    m_cmdflyby[0] =
+        placeButton(this, indexedName("cmdflyby", 0), QStringLiteral("Stop"),
+                    QStringLiteral("Stop the plane fly past view"), 1640, 3200, 700, 420);
+    m_cmdflyby[1]->raise();
+
+    QFrame *settings = placePanel(this, QStringLiteral("picctsettings"), 2460, 420, 1060, 3420);
+    settings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_picctsettings = settings;
+    m_cmdsettower[Destination] = placeButton(
+        settings, indexedName("cmdsettower", Destination), QStringLiteral("At destination"),
+        QStringLiteral("Set Control Tower view from the destination location"), 40, 40, 980, 400);
+    wrapped(placeLabel(settings, QStringLiteral("Label65"), QStringLiteral("Set altitude offsett"),
+                       60, 540, 960, 480));
+    placeBar(settings, HeightDestination, 300, 0, 80, 60, 1080);
+    placeLabel(settings, QStringLiteral("Label66"), QStringLiteral("+"), 360, 1480, 160, 260);
+    QLabel *destinationHeight = lblctaltitude(HeightDestination);
+    destinationHeight->move(destinationHeight->x() + twips(200), destinationHeight->y());
+    placeLabel(settings, QStringLiteral("Label67"), QStringLiteral("Feet"), 560, 1830, 400, 260);
+
+    for (int index : {Here, Destination, Remove})
+        connect(m_cmdsettower[static_cast<size_t>(index)], &QPushButton::clicked, this,
+                [this, index] { cmdsettower_Click(index); });
+    for (int index : {0, 1})
+        connect(m_cmdflyby[static_cast<size_t>(index)], &QPushButton::clicked, this,
+                [this, index] { cmdflyby_Click(index); });
+}
+
+picctview *picctview::attach(fomlonglatcall &strip)
+{
+    fommain *main = strip.mainScreen();
+    SimulatorWindow &window = strip.simulatorWindow();
+    TowerTargets targets;
+    targets.link = main->simbridge();
+    targets.longitudefeet = &strip.longitudefeet();
+    targets.destination = &main->panel(::Destination);
+    targets.destinationLocid = [main] { return main->routelocid[::Destination]; };
+    targets.store = &main->datlocations();
+    targets.minimisedcheck = [&window] { return window.minimisedcheck(); };
+    targets.checkfordialog = [&window] { return window.checkfordialog(); };
+    targets.mpopctowerd = strip.menu().mpopctowerd;
+
+    auto *dialog = new picctview(std::move(targets), main->picpage(1));
+    dialog->setGeometry(twipsRect(Left, Top, Width, Height));
+    if (QPushButton *show = main->findChild<QPushButton *>(QStringLiteral("cmdsettower(2)"))) {
+        show->setEnabled(true);
+        connect(show, &QPushButton::clicked, dialog, [dialog] { dialog->cmdsettower_Click(Show); });
+    }
+    return dialog;
+}
+
+void picctview::scrctaltitude_Change(int index)
+{
+    lblctaltitude(index)->setText(QString::number(scrctaltitude(index)->value()));
+}
+
+void picctview::cmdsettower_Click(int index)
+{
+    switch (index) {
+    case Show:
+        show();
+        raise();
+        return;
+    case Remove:
+        hide();
+        return;
+    case Here:
+    case Destination:
+        break;
+    default:
+        return;
+    }
+    if (!m_targets.minimisedcheck() || !m_targets.checkfordialog())
+        return;
+    if (index == Here)
+        settowerc(leadtime(), towerview::SideOffset);
+    else
+        settowerd();
+}
+
+double picctview::leadtime() const
+{
+    return leadingNumber(lblctaltitude(LeadTime)->text());
+}
+
+void picctview::settowerc(double timetopass, double offsetinfeet)
+{
+    SimbridgeControl &link = *m_targets.link;
+    const double side = towerview::side(m_targets.random()) * offsetinfeet;
+    towerview::AircraftFix fix;
+    fix.ias = link.FS98PlaneIAS();
+    fix.verticalSpeed = link.FS98Planevertspeed();
+    fix.heading = link.FS98PlaneHeading();
+    fix.latitude = link.FS98PlaneLatitude();
+    fix.longitude = link.FS98PlaneLongitude();
+    fix.altitude = link.FS98PlaneAltitude();
+    const towerview::TowerSpot spot =
+        towerview::ahead(fix, timetopass, side, leadingNumber(lblctaltitude(HeightHere)->text()),
+                         *m_targets.longitudefeet);
+    link.setFS98CTLatitude(spot.latitude);
+    link.setFS98CTLongitude(spot.longitude);
+    link.setFS98CTAltitude(spot.altitude);
+}
+
+void picctview::settowerd()
+{
+    const RoutePanel &to = *m_targets.destination;
+    double latitude = 0;
+    double longitude = 0;
+    const QString runway = to.cborunways->currentText();
+    if (!runway.isEmpty()) {
+        // A runway without a stored view spot leaves the view at 0, 0.
+        if (const auto row = m_targets.store->runwayByLocationAndDesignator(
+                m_targets.destinationLocid(), runway)) {
+            latitude = row->Runwayviewlat;
+            longitude = row->Runwayviewlong;
+        }
+    } else {
+        latitude = towerview::degreesFromTexts(to.lblnorthsouth->text(), to.lblnorthsouthd->text(),
+                                               to.lblnorthsouthm->text(), to.lblnorthsouths->text(),
+                                               QStringLiteral("S"));
+        longitude = towerview::degreesFromTexts(to.lblwesteast->text(), to.lblwesteastd->text(),
+                                                to.lblwesteastm->text(), to.lblwesteasts->text(),
+                                                QStringLiteral("W"));
+    }
+    const double altitude = leadingNumber(to.lblrunwayelev->text()) +
+                            leadingNumber(lblctaltitude(HeightDestination)->text());
+    SimbridgeControl &link = *m_targets.link;
+    link.setFS98CTLongitude(longitude);
+    link.setFS98CTLatitude(latitude);
+    link.setFS98CTAltitude(static_cast<qint32>(std::lround(altitude)));
+}
+
+void picctview::cmdflyby_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    const bool start = index == 1;
+    m_flybyOnTop = start ? 0 : 1;
+    m_cmdflyby[static_cast<size_t>(m_flybyOnTop)]->raise();
+    m_picctsettings->setHidden(start);
+    if (start)
+        m_timflyby->start();
+    else
+        m_timflyby->stop();
+    if (m_targets.mpopctowerd)
+        m_targets.mpopctowerd->setEnabled(!start);
+}
+
+void picctview::timflyby_Timer()
+{
+    if (m_targets.link->FS98Pause())
+        return;
+    const double lead = leadtime();
+    if (!(lead < m_flybyticks)) {
+        m_flybyticks += 1;
+        return;
+    }
+    settowerc(lead, towerview::SideOffset);
+    m_flybyticks = 1;
+}

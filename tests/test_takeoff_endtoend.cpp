@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Onto the runway, into the air and the tower views, end to end against the
+// running simulator stand-in: Navoria's strip and main screen over the shipped
+// location store, the link through vanelink and the simulator's windows through
+// its window socket. With NAVORIA_SCREENSHOTS naming a folder, pictures of the
+// placed aircraft, the climb-out and the tower view with its dialog are saved.
+
+#include "automation/picctview.h"
+#include "automation/SimulatorWindow.h"
+#include "automation/Takeoff.h"
+#include "automation/TowerView.h"
+#include "mainscreen/fommain.h"
+#include "moddllcomms.h"
+#include "shell/Controls.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellCommands.h"
+#include "SimbridgeControl.h"
+#include "StandInSimulator.h"
+#include "store/LocationStore.h"
+#include "strip/fomlonglatcall.h"
+#include "strip/StripMenu.h"
+#include "TowerWords.h"
+#include "VanelinkLibrary.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const QString Area = QStringLiteral("United Kingdom");
+const QString Heathrow = QStringLiteral("[London] London Heathrow Airport");
+const QString Kidlington = QStringLiteral("[Kidlington] Oxford (Kidlington) Airport");
+
+double turnBetween(double from, double to)
+{
+    return std::fmod(to - from + 540.0, 360.0) - 180.0;
+}
+
+bool photographing()
+{
+    return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
+}
+
+// The main screen goes to the lower right so that the stand-in's map shows.
+void photograph(const QString &name, QWidget *mainScreen = nullptr)
+{
+    if (!photographing())
+        return;
+    if (mainScreen)
+        mainScreen->move(760, 640);
+    QTest::qWait(1500);
+    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
+    QDir().mkpath(folder);
+    QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name));
+}
+
+} // namespace
+
+class TestTakeoffEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_simulator.isValid());
+        m_folder = m_simulator.install(QStringLiteral("sim"), QStringLiteral(MODULE_FILE));
+        startSimulator({});
+        qputenv("NAVORIA_SIM_WINDOWS", m_simulator.windowsEndpoint().toLocal8Bit());
+        moddllcomms::installBinding(
+            std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
+        setMessageAnswerer([this](const ShownMessage &message) {
+            m_messages << message;
+            return boxanswer::Ok;
+        });
+
+        m_strip = std::make_unique<fomlonglatcall>();
+        QString error;
+        QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
+        m_screen = m_strip->mainScreen();
+        m_link = m_screen->simbridge();
+        ShellServices services = ShellServices::system();
+        services.wait = [](int) {};
+        services.quit = [] {};
+        ShellCommands::attach(*m_strip, services);
+        m_takeoff = m_screen->findChild<Takeoff *>();
+        m_tower = m_screen->findChild<picctview *>();
+        QVERIFY(m_takeoff && m_tower);
+        connectLink();
+
+        chooseRunway(Departure, Heathrow, QStringLiteral("09L"));
+        chooseRunway(Destination, Kidlington, QStringLiteral("01"));
+    }
+
+    void cleanupTestCase()
+    {
+        setMessageAnswerer(nullptr);
+        if (m_link)
+            m_link->FS98Disconnect();
+        m_strip.reset();
+    }
+
+    // From the air somewhere else to stopped and paused on the chosen runway.
+    void departurePlacesTheAircraftOnTheRunway()
+    {
+        QVERIFY(!m_link->FS98OnTheGround());
+        QVERIFY(m_link->FS98PlaneIAS() > 5);
+        const runwayrecord runway = departureRunway();
+        m_link->setFS98IgnoreCrashes(1);
+
+        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
+
+        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
+        const double variation = m_screen->magmodel().magneticdeclination(
+            runway.latitude.degrees, -runway.longitude.degrees);
+        const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
+        QVERIFY2(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2,
+                 qPrintable(QString::number(m_link->FS98PlaneHeading())));
+        QVERIFY(m_link->FS98OnTheGround());
+        QVERIFY(m_link->FS98Pause());
+        QVERIFY(m_link->FS98PlaneIAS() < 1);
+        QCOMPARE(m_screen->panel(Departure).header->property(TagProperty).toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(m_takeoff->state(), TakeoffState::Idle);
+        photograph(QStringLiteral("takeoff-placed.png"), m_screen);
+    }
+
+    // Hidden to the tray, the crash setting comes back; the takeoff flies the
+    // aircraft up to 1900 ft above the ground and hands over to FlyMe.
+    void takeoffClimbsOutAndHandsOver()
+    {
+        placeOnRunway();
+        hideMainScreen();
+        QCOMPARE(m_link->FS98IgnoreCrashes(), 1);
+
+        // The course following's FlyMe option, as the takeoff sees it.
+        CourseHandover handover;
+        handover.headingmode = [] { return HeadingMode::FlyMe; };
+        handover.timflyme = [this] { return &m_flyme; };
+        m_takeoff->setHandover(std::move(handover));
+
+        m_strip->menu().mpoptakeoff->trigger();
+        QCOMPARE(m_takeoff->state(), TakeoffState::GroundRoll);
+        QVERIFY(m_strip->menu().mpopcanceltakeoff->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(m_takeoff->state() == TakeoffState::ClimbOut, 30000);
+        QVERIFY(m_link->FS98PlaneIAS() > 60);
+        photograph(QStringLiteral("takeoff-climb-out.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_takeoff->state() == TakeoffState::Idle, 60000);
+
+        QVERIFY(m_flyme.isActive());
+        QVERIFY(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 1900);
+        QVERIFY(!m_link->FS98Crashed());
+        // The stand-in's starting aircraft has fixed gear, which stays down.
+        QCOMPARE(m_link->FS98GearPosition(), qint16(1));
+        QCOMPARE(m_link->FS98FlapsPosition(), qint16(0));
+        QVERIFY(m_link->FS98APMaster());
+        QVERIFY(m_strip->menu().mpoptakeoff->isEnabled());
+        QVERIFY(!m_strip->menu().mpopcanceltakeoff->isEnabled());
+        m_flyme.stop();
+    }
+
+    // The view at the destination's stored spot and ahead of the aircraft, read
+    // back from the simulator.
+    void towerViewsLandWhereTheArithmeticSays()
+    {
+        m_screen->show();
+        m_strip->simulatorWindow().minimisedcheck();
+        m_tower->cmdsettower_Click(picctview::Show);
+        const runwayrecord destination = *m_screen->datlocations().runwayByLocationAndDesignator(
+            m_screen->routelocid[Destination], QStringLiteral("01"));
+        m_tower->cmdsettower(picctview::Destination)->click();
+        TowerWords tower = towerWordsFromSimulator();
+        QVERIFY(std::abs(tower.latitude - destination.Runwayviewlat) < 1e-5);
+        QVERIFY(std::abs(tower.longitude - destination.Runwayviewlong) < 1e-5);
+        QVERIFY(std::abs(tower.altitudeFeet - (*destination.elevation + 80)) < 0.01);
+
+        // Twenty seconds ahead, where the map shows the view apart from the aircraft.
+        m_tower->scrctaltitude(picctview::LeadTime)->setValue(20);
+        m_link->setFS98Pause(true);
+        towerview::AircraftFix fix;
+        fix.ias = m_link->FS98PlaneIAS();
+        fix.verticalSpeed = m_link->FS98Planevertspeed();
+        fix.heading = m_link->FS98PlaneHeading();
+        fix.latitude = m_link->FS98PlaneLatitude();
+        fix.longitude = m_link->FS98PlaneLongitude();
+        fix.altitude = m_link->FS98PlaneAltitude();
+        m_tower->cmdsettower(picctview::Here)->click();
+        tower = towerWordsFromSimulator();
+        bool onOneSide = false;
+        for (const double side : {-200.0, 200.0}) {
+            const towerview::TowerSpot spot =
+                towerview::ahead(fix, 20, side, 0, m_strip->longitudefeet());
+            onOneSide = onOneSide || (std::abs(tower.latitude - spot.latitude) < 1e-5 &&
+                                      std::abs(tower.longitude - spot.longitude) < 1e-5 &&
+                                      std::abs(tower.altitudeFeet - spot.altitude) < 1);
+        }
+        QVERIFY(onOneSide);
+        photograph(QStringLiteral("tower-view.png"), m_screen);
+        m_link->setFS98Pause(false);
+    }
+
+    // Something on the runway: the roll ends in a crash, the pilot is told and
+    // the menu is back to idle.
+    void crashDuringTheRollEndsWithTheMessage()
+    {
+        m_link->FS98Disconnect();
+        m_simulator.stop();
+        startSimulator({QStringLiteral("--block-runways")});
+        connectLink();
+        placeOnRunway();
+        hideMainScreen();
+        m_messages.clear();
+        m_strip->menu().mpoptakeoff->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty(), 30000);
+        QCOMPARE(m_messages.first().title, Takeoff::crashTitle());
+        QCOMPARE(m_messages.first().text, Takeoff::crashText());
+        QCOMPARE(m_takeoff->state(), TakeoffState::Idle);
+        QVERIFY(m_strip->menu().mpoptakeoff->isEnabled());
+        QVERIFY(!m_strip->menu().mpopcanceltakeoff->isEnabled());
+        QVERIFY(!m_link->FS98Pause());
+    }
+
+private:
+    void startSimulator(const QStringList &extra)
+    {
+        QVERIFY(m_simulator.start(m_folder, 3000, 8, extra));
+    }
+
+    void connectLink()
+    {
+        // The simulator may still be starting.
+        QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_strip->simulatorWindow().minimisedcheck(), 10000);
+    }
+
+    void chooseRunway(RouteEnd end, const QString &place, const QString &runway)
+    {
+        const RoutePanel &p = m_screen->panel(end);
+        const int area = findExact(p.cboareas, Area);
+        QVERIFY(area >= 0);
+        m_screen->selectEntry(p.cboareas, area);
+        const int at = findExact(p.cbolocations, place);
+        QVERIFY2(at >= 0, qPrintable(place));
+        m_screen->selectEntry(p.cbolocations, at);
+        const int row = findExact(p.cborunways, runway);
+        QVERIFY(row >= 0);
+        m_screen->selectEntry(p.cborunways, row);
+    }
+
+    runwayrecord departureRunway()
+    {
+        return *m_screen->datlocations().runwayByLocationAndDesignator(
+            m_screen->routelocid[Departure], m_screen->panel(Departure).cborunways->currentText());
+    }
+
+    void placeOnRunway()
+    {
+        m_screen->show();
+        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
+        QVERIFY(m_link->FS98OnTheGround());
+    }
+
+    void hideMainScreen()
+    {
+        QPushButton *hide = m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide"));
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QVERIFY(!m_link->FS98Pause());
+    }
+
+    StandInSimulator m_simulator;
+    QString m_folder;
+    std::unique_ptr<fomlonglatcall> m_strip;
+    fommain *m_screen = nullptr;
+    SimbridgeControl *m_link = nullptr;
+    Takeoff *m_takeoff = nullptr;
+    picctview *m_tower = nullptr;
+    QList<ShownMessage> m_messages;
+    QTimer m_flyme;
+};
+
+QTEST_MAIN(TestTakeoffEndToEnd)
+#include "test_takeoff_endtoend.moc"
