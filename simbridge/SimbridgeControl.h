@@ -43,6 +43,10 @@ class QLabel;
 class SIMBRIDGE_EXPORT SimbridgeControl : public QWidget
 {
     Q_OBJECT
+    // What the control's type information says of its two link members, for hosts
+    // and form editors that list a control's members with their descriptions.
+    Q_CLASSINFO("FS98Connect", "Establishes communication with the comms library vanelink")
+    Q_CLASSINFO("FS98Disconnect", "Breaks communication with the comms library vanelink")
     Q_PROPERTY(double FS98PlaneLatitude READ FS98PlaneLatitude WRITE setFS98PlaneLatitude)
     Q_PROPERTY(double FS98PlaneLongitude READ FS98PlaneLongitude WRITE setFS98PlaneLongitude)
     Q_PROPERTY(qint32 FS98PlaneAltitude READ FS98PlaneAltitude WRITE setFS98PlaneAltitude)

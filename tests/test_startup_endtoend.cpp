@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -53,6 +55,50 @@ void photograph(const QString &name, int settleMs, const QRect &area = {})
                 .save(folder + QLatin1Char('/') + name));
 }
 
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+// Whether a window manager looks after the display (scripts/desktop-session.sh
+// starts one for the X11 tests).
+bool windowManagerRuns()
+{
+    return run(QStringLiteral("xprop"),
+               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        .contains(QStringLiteral("window id"));
+}
+
+// The managed windows from the bottom of the stack to its top.
+QList<quint64> stackingOrder()
+{
+    const QString line =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    QList<quint64> order;
+    const qsizetype list = line.indexOf(QLatin1Char('#'));
+    if (list < 0)
+        return order;
+    for (const QString &id : line.mid(list + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        order << id.trimmed().toULongLong(nullptr, 16);
+    return order;
+}
+
+QList<quint64> windowsTitled(const QString &title)
+{
+    QList<quint64> found;
+    const QString ids =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--name"),
+             QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+    for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        found << id.trimmed().toULongLong();
+    return found;
+}
+
 } // namespace
 
 class TestStartupEndToEnd : public QObject
@@ -82,7 +128,39 @@ private Q_SLOTS:
         services.startProgram = [&world](const QString &program, const QString &folder) {
             return world.startDetached(program, folder);
         };
+        // While the started simulator is awaited, its window comes up: the title
+        // screen must stay above it.
+        bool stackingSeen = false;
+        bool titleAbove = false;
+        const auto lookAtStacking = [&] {
+            if (stackingSeen || !title || !title->isVisible())
+                return;
+            const QList<quint64> order = stackingOrder();
+            const qsizetype ours = order.indexOf(quint64(title->winId()));
+            for (const quint64 window : windowsTitled(SimulatorWindow::mainWindowTitle())) {
+                if (ours < 0 || !order.contains(window))
+                    continue;
+                stackingSeen = true;
+                titleAbove = ours > order.indexOf(window);
+                photograph(QStringLiteral("title-waiting.png"), 300, title->frameGeometry());
+                return;
+            }
+        };
+        services.letEventsRun = [&lookAtStacking, base = services.letEventsRun] {
+            base();
+            lookAtStacking();
+        };
+        services.wait = [&lookAtStacking, base = services.wait](int ms) {
+            for (int waited = 0; waited < ms; waited += 100) {
+                base(std::min(100, ms - waited));
+                lookAtStacking();
+            }
+        };
         const StartupOutcome outcome = title->load(programFolder, std::move(services));
+        if (windowManagerRuns()) {
+            QVERIFY(stackingSeen);
+            QVERIFY(titleAbove);
+        }
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
         QCOMPARE(outcome, StartupOutcome::Continue);
 

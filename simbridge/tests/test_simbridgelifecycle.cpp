@@ -46,6 +46,7 @@ private Q_SLOTS:
     void disconnectLeavesLinkWhenSimulatorSideNotWorking();
     void disconnectReportsMissingLibrary();
     void disconnectNeverHangsOnStopit();
+    void linkMembersAreDescribed();
     void distanceToPoint_data();
     void distanceToPoint();
     void topSpeedTicks_data();
@@ -193,6 +194,20 @@ void TestSimbridgeLifecycle::disconnectNeverHangsOnStopit()
     QVERIFY(!control.FS98Talking());
     QVERIFY(!control.timtopspeed().isActive());
     QVERIFY(fake.clock->now <= moddllcomms::AccessLimitMilliseconds + 20);
+}
+
+// Hosts list the members with the descriptions the type information carries.
+void TestSimbridgeLifecycle::linkMembersAreDescribed()
+{
+    const QMetaObject &type = SimbridgeControl::staticMetaObject;
+    for (const char *member : {"FS98Connect()", "FS98Disconnect()"})
+        QVERIFY(type.indexOfMethod(member) >= 0);
+    const auto description = [&type](const char *name) {
+        const int index = type.indexOfClassInfo(name);
+        return index < 0 ? QString() : QString::fromLatin1(type.classInfo(index).value());
+    };
+    QVERIFY(description("FS98Connect").startsWith(QStringLiteral("Establishes communication")));
+    QVERIFY(description("FS98Disconnect").startsWith(QStringLiteral("Breaks communication")));
 }
 
 void TestSimbridgeLifecycle::distanceToPoint_data()

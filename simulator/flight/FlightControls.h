@@ -15,8 +15,9 @@ struct FlightControls
     bool parkingBrake = false;
     double flapsLever = 0; // 0 up .. 1 full
     bool gearDown = true;
-    double elevator = 0; // -1 .. 1, positive nose up
-    double aileron = 0;  // -1 .. 1, positive right
+    double elevator = 0;     // -1 .. 1, positive nose up
+    double elevatorTrim = 0; // -1 .. 1, positive nose up; adds to the elevator
+    double aileron = 0;      // -1 .. 1, positive right
 
     bool autopilotMaster = false;
     bool headingHold = false;

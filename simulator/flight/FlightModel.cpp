@@ -321,12 +321,13 @@ double FlightModel::highestClimb() const
 }
 
 // Without the landing: the autopilot's altitude hold, or else the power and
-// the elevator.
+// the elevator with its trim.
 double FlightModel::wantedVerticalSpeed(const FlightControls &controls, double throttle) const
 {
     if (controls.autopilotMaster && controls.altitudeHold)
         return autopilotVerticalSpeed(controls);
-    return powerClimb(throttle) + controls.elevator * 0.5 * m_aircraft.climbFeetPerMinute;
+    const double pitch = std::clamp(controls.elevator + controls.elevatorTrim, -1.0, 1.0);
+    return powerClimb(throttle) + pitch * 0.5 * m_aircraft.climbFeetPerMinute;
 }
 
 void FlightModel::rollOnGround(double seconds, const FlightControls &controls, double throttle)

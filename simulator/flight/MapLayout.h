@@ -14,8 +14,8 @@ enum Offset : quint32
 {
     Clock = 0x238,             // 3 bytes: hour, minute, second (kept; clients may set)
     Pause = 0x264,             // 32-bit, 1 paused, 0 running (taken in)
-    InstrumentLights = 0x280,  // 1 byte, 1 on (taken in)
-    Strobe = 0x281,            // 1 byte, 1 on (taken in)
+    InstrumentLights = 0x280,  // 1 byte, 1 on (held as written; the flight model has no lights)
+    Strobe = 0x281,            // 1 byte, 1 on (held as written; the flight model has no lights)
     MagneticVariation = 0x2A0, // 32-bit, degrees x 65536 / 360 in 0..65535, east positive (kept)
     IndicatedAirspeed = 0x2BC, // 32-bit signed, knots x 128 (kept)
     VerticalSpeed = 0x2C8,     // 32-bit signed, knots x 128, climb positive (kept)
@@ -49,8 +49,9 @@ enum Offset : quint32
     GroundAltitude = 0xB4C, // 16-bit signed, ground elevation under the aircraft in metres (kept)
     Elevator = 0xBB2,       // 16-bit signed, -16383..16383, positive nose up (taken in)
     Aileron = 0xBB6,        // 16-bit signed, -16383..16383, positive right (taken in)
-    Rudder = 0xBBA,         // 16-bit signed (taken in)
-    ElevatorTrim = 0xBC0,   // 16-bit signed (taken in)
+    Rudder = 0xBBA,         // 16-bit signed (held as written; the flight model turns by bank)
+    ElevatorTrim = 0xBC0,   // 16-bit signed, -16383..16383, positive nose up; adds to the
+                            // elevator (taken in)
     LeftBrake = 0xBC4,      // 16-bit signed, 0..15000 full (taken in)
     RightBrake = 0xBC6,     // 16-bit signed, 0..15000 full (taken in)
     ParkingBrake =

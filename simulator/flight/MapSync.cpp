@@ -57,6 +57,7 @@ FlightControls readControls(const VariableMap &map)
     controls.flapsLever = fraction(map.u16(FlapsLever), FlapsFull);
     controls.gearDown = map.u16(GearLever) >= GearDown / 2;
     controls.elevator = signedFraction(map.s16(Elevator), ThrottleFull);
+    controls.elevatorTrim = signedFraction(map.s16(ElevatorTrim), ThrottleFull);
     controls.aileron = signedFraction(map.s16(Aileron), ThrottleFull);
     controls.autopilotMaster = map.s32(AutopilotMaster) != 0;
     controls.headingHold = map.u8(AutopilotHeadingHold) != 0;

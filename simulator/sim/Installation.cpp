@@ -9,10 +9,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char Signature[] = "Navoria simulator stand-in situation\r\n";
-constexpr qsizetype SituationSize = 1024;
+constexpr qsizetype SituationSize = Installation::SituationSize;
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
@@ -22,12 +24,6 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     return true;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Copies over an older file; a file copied onto itself is left as it is.
@@ -131,7 +127,8 @@ QString Installation::titleIn(const QByteArray &bytes)
     if (bytes.size() <= TitleOffset)
         return {};
     const qsizetype end = bytes.indexOf('\0', TitleOffset);
-    return QString::fromLatin1(bytes.mid(TitleOffset, end < 0 ? -1 : end - TitleOffset));
+    const qsizetype length = end < 0 ? bytes.size() - TitleOffset : end - TitleOffset;
+    return QString::fromLatin1(bytes.mid(TitleOffset, std::min(length, MaxTitleLength)));
 }
 
 QString Installation::configuredSituationPath() const
@@ -150,12 +147,55 @@ QString Installation::configuredSituationPath() const
     return {};
 }
 
-QString Installation::startingAircraft() const
+QString Installation::titleOfSituation(const QString &situation, QString *problem)
 {
+    QFile file(situation);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("the situation file %1 cannot be read: %2")
+                       .arg(situation, file.errorString());
+        return {};
+    }
+    // No more than the title can take is read, however long the file.
+    const QByteArray bytes = file.read(TitleOffset + MaxTitleLength + 1);
+    if (bytes.size() <= TitleOffset) {
+        *problem = QStringLiteral("the situation file %1 is %2 bytes long, too short for the "
+                                  "aircraft title at byte %3")
+                       .arg(situation)
+                       .arg(bytes.size())
+                       .arg(TitleOffset);
+        return {};
+    }
+    const QString title = titleIn(bytes);
+    if (title.isEmpty())
+        *problem = QStringLiteral("the situation file %1 has no aircraft title at byte %2")
+                       .arg(situation)
+                       .arg(TitleOffset);
+    else if (bytes.indexOf('\0', TitleOffset) < 0)
+        *problem = QStringLiteral("the aircraft title in the situation file %1 does not end "
+                                  "within %2 bytes; only those are taken")
+                       .arg(situation)
+                       .arg(MaxTitleLength);
+    return title;
+}
+
+QString Installation::startingAircraft(QString *problem) const
+{
+    QString found;
+    QString &why = problem ? *problem : found;
+    why.clear();
     if (QFileInfo::exists(temporarySituationPath()))
-        return titleIn(readFile(temporarySituationPath()));
+        return titleOfSituation(temporarySituationPath(), &why);
     const QString situation = configuredSituationPath();
-    return situation.isEmpty() ? QString() : titleIn(readFile(situation));
+    if (situation.isEmpty()) {
+        why = QStringLiteral("%1 names no situation file").arg(configPath());
+        return {};
+    }
+    if (!QFileInfo::exists(situation)) {
+        why = QStringLiteral("the situation file %1 named in %2 does not exist")
+                  .arg(situation, configPath());
+        return {};
+    }
+    return titleOfSituation(situation, &why);
 }
 
 bool Installation::writeTemporarySituation(const QString &title, QString *error) const

@@ -24,6 +24,9 @@ class Installation
 {
 public:
     static constexpr qsizetype TitleOffset = 566;
+    // A situation file is this long; the title ends with a NUL within it.
+    static constexpr qsizetype SituationSize = 1024;
+    static constexpr qsizetype MaxTitleLength = SituationSize - TitleOffset - 1;
 
     explicit Installation(QString folder);
 
@@ -40,12 +43,14 @@ public:
     static QString situationName(const QString &title);
     // A situation file's bytes with the title at TitleOffset, NUL-terminated.
     static QByteArray situationBytes(const QString &title);
-    // The title in a situation file's bytes; empty when it has none.
+    // The title in a situation file's bytes, at most MaxTitleLength characters;
+    // empty when it has none.
     static QString titleIn(const QByteArray &bytes);
 
     // The aircraft to start with: the temporary situation's when that file
     // exists, else the configured situation's; empty when neither can be read.
-    QString startingAircraft() const;
+    // problem, when given, receives what is wrong with the file, if anything.
+    QString startingAircraft(QString *problem = nullptr) const;
     // Records a change of aircraft in the temporary situation file.
     bool writeTemporarySituation(const QString &title, QString *error) const;
 
@@ -60,6 +65,7 @@ public:
 private:
     QString path(const QString &relative) const;
     QString configuredSituationPath() const;
+    static QString titleOfSituation(const QString &situation, QString *problem);
     bool writeConfig(const QString &startingTitle, QString *error) const;
     bool writeSituations(const QStringList &titles, QString *error) const;
 

@@ -32,11 +32,17 @@ void SimSession::prepare()
         m_log.report(QStringLiteral("flying without scenery: %1").arg(error));
     m_simulation.loadMagneticModel(m_installation.folder() + QLatin1Char('/'));
 
-    const QString title = m_installation.startingAircraft();
+    QString problem;
+    const QString title = m_installation.startingAircraft(&problem);
     if (title.isEmpty()) {
-        m_log.report(QStringLiteral("no situation file found; flying the %1")
-                         .arg(m_simulation.aircraft().title));
-    } else if (!m_simulation.setAircraft(title)) {
+        m_log.report(
+            QStringLiteral("%1; flying the %2").arg(problem, m_simulation.aircraft().title));
+        resetFlight();
+        return;
+    }
+    if (!problem.isEmpty())
+        m_log.report(problem);
+    if (!m_simulation.setAircraft(title)) {
         m_log.report(QStringLiteral("unknown aircraft \"%1\" in the situation; flying the %2")
                          .arg(title, m_simulation.aircraft().title));
     }

@@ -46,6 +46,8 @@ private slots:
     void headingHoldFlysTheMagneticHeading();
     void altitudeHoldClimbsAndDescendsAtTheSetRate_data();
     void altitudeHoldClimbsAndDescendsAtTheSetRate();
+    void elevatorTrimPitchesTheAircraft_data();
+    void elevatorTrimPitchesTheAircraft();
     void fullThrottleTakesOffNearRotationSpeed_data();
     void fullThrottleTakesOffNearRotationSpeed();
     void helicopterHovers();
@@ -159,6 +161,40 @@ void TestFlightModel::altitudeHoldClimbsAndDescendsAtTheSetRate()
     QVERIFY(qAbs(sim.status().verticalSpeedFeetPerMinute) < 40);
     // Dividing the vertical speed word by 128 gives knots.
     QVERIFY(qAbs(read<qint32>(sim, VerticalSpeed)) < 60);
+}
+
+void TestFlightModel::elevatorTrimPitchesTheAircraft_data()
+{
+    QTest::addColumn<int>("trim");
+    QTest::addColumn<int>("elevator");
+    QTest::addColumn<int>("climbSign"); // against the same flight untrimmed
+    QTest::newRow("nose up") << 8000 << 0 << 1;
+    QTest::newRow("nose down") << -8000 << 0 << -1;
+    QTest::newRow("against the elevator") << -4000 << 4000 << 0;
+}
+
+void TestFlightModel::elevatorTrimPitchesTheAircraft()
+{
+    QFETCH(int, trim);
+    QFETCH(int, elevator);
+    QFETCH(int, climbSign);
+    // Hand-flown (autopilot off) at cruise power, with and without the trim.
+    const auto climbAfter = [&](qint16 trimWord, qint16 elevatorWord) {
+        FlightSimulation sim;
+        flyLevel(sim, QStringLiteral("Cessna Skylane 182S"), 5000, 90, 120);
+        write<qint32>(sim, AutopilotMaster, 0);
+        write<qint16>(sim, Elevator, elevatorWord);
+        write<qint16>(sim, ElevatorTrim, trimWord);
+        sim.runFor(20);
+        return sim.status().verticalSpeedFeetPerMinute;
+    };
+    const double untrimmed = climbAfter(0, 0);
+    const double trimmed = climbAfter(qint16(trim), qint16(elevator));
+    if (climbSign == 0)
+        QVERIFY2(qAbs(trimmed - untrimmed) < 1, qPrintable(QString::number(trimmed)));
+    else
+        QVERIFY2((trimmed - untrimmed) * climbSign > 100,
+                 qPrintable(QStringLiteral("%1 against %2").arg(trimmed).arg(untrimmed)));
 }
 
 void TestFlightModel::fullThrottleTakesOffNearRotationSpeed_data()

@@ -110,6 +110,48 @@ private slots:
         QTest::newRow("no NUL after 566") << head + "Extra" << QStringLiteral("Extra");
         QTest::newRow("shorter than 567 bytes") << QByteArray(566, '\0') << QString();
         QTest::newRow("8-bit characters") << head + "Caf\xe9" + '\0' << QStringLiteral("Caf\u00e9");
+        QTest::newRow("no NUL for megabytes")
+            << head + QByteArray(4 << 20, 'A') << QString(Installation::MaxTitleLength, u'A');
+    }
+
+    // What the stand-in says about the situation file it starts from.
+    void situationFileProblems_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("problem");
+        const QByteArray head(566, 'x');
+        QTest::newRow("good") << head + "Learjet 45" + '\0' << QStringLiteral("Learjet 45")
+                              << QString();
+        QTest::newRow("short") << QByteArray(100, 'x') << QString()
+                               << QStringLiteral("is 100 bytes long, too short");
+        QTest::newRow("empty") << QByteArray() << QString()
+                               << QStringLiteral("is 0 bytes long, too short");
+        QTest::newRow("no title") << head + '\0' << QString()
+                                  << QStringLiteral("has no aircraft title at byte 566");
+        QTest::newRow("endless title")
+            << head + QByteArray(20 << 20, 'B') << QString(Installation::MaxTitleLength, u'B')
+            << QStringLiteral("does not end within 457 bytes");
+    }
+
+    void situationFileProblems()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        platform::MemoryRegistry registry;
+        QString error;
+        QVERIFY(Installation::install(dir.path(), sources(dir.path()), registry, &error));
+        const Installation installed(dir.path());
+        QFile situation(installed.temporarySituationPath());
+        QVERIFY(situation.open(QIODevice::WriteOnly));
+        situation.write(bytes);
+        situation.close();
+        QString found;
+        QCOMPARE(installed.startingAircraft(&found), title);
+        QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
+        QVERIFY(found.isEmpty() || found.contains(installed.temporarySituationPath()));
     }
 
     void titleInSituationBytes()
