@@ -248,14 +248,26 @@ std::optional<std::vector<StoredRunway>> MaintenanceStore::runways(int locid)
     return rows;
 }
 
-runwayrecord MaintenanceStore::placeholderRunway(int locid)
+runwayrecord MaintenanceStore::placeholderRunway(const locationrecord &place)
 {
     runwayrecord row;
-    row.LocID = locid;
+    row.LocID = place.locid;
     row.runway = QStringLiteral("   ");
     row.runwaylength = 0;
     row.runwaytype = QStringLiteral("--");
+    placeAt(row, place);
     return row;
+}
+
+void MaintenanceStore::placeAt(runwayrecord &runway, const locationrecord &place)
+{
+    runway.latitude = place.latitude;
+    runway.longitude = place.longitude;
+    runway.elevation = place.elevation;
+    runway.Runwaylatreal = place.latitude.signedDegrees(hemisphere::South);
+    runway.Runwaylongreal = place.longitude.signedDegrees(hemisphere::West);
+    runway.Runwayviewlat = runway.Runwaylatreal;
+    runway.Runwayviewlong = runway.Runwaylongreal;
 }
 
 namespace {
@@ -318,7 +330,7 @@ MaintenanceStore::SaveOutcome MaintenanceStore::saveLocation(const locationrecor
     if (!hasRunways) {
         if (row.isairport)
             return rollback(SaveOutcome::AirportWithoutRunways);
-        if (!insertRunway(query, placeholderRunway(row.locid)))
+        if (!insertRunway(query, placeholderRunway(row)))
             return rollback(SaveOutcome::Failed);
     }
     QVariantList values{row.area, row.Name};

@@ -62,8 +62,11 @@ public:
     // Adds the runway (rowid 0, which is then set) or rewrites the stored row.
     bool saveRunway(StoredRunway &runway);
 
-    // The placeholder runway row every saved non-airport owns.
-    static runwayrecord placeholderRunway(int locid);
+    // The placeholder runway row every saved non-airport owns: no designator,
+    // length 0, type "--", at the place's own position.
+    static runwayrecord placeholderRunway(const locationrecord &place);
+    // A runway without a surveyed position stands at its place's.
+    static void placeAt(runwayrecord &runway, const locationrecord &place);
 
 private:
     bool fail(const QString &text);

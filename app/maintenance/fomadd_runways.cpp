@@ -233,14 +233,7 @@ void fomadd::cmdUpdater_Click()
     } else if (m_record) {
         // A runway entered here has no surveyed position: it takes the airport's,
         // so placing the aircraft on it or viewing it lands at the airport.
-        runwayrecord &r = runway.row;
-        r.latitude = m_record->latitude;
-        r.longitude = m_record->longitude;
-        r.elevation = m_record->elevation;
-        r.Runwaylatreal = r.latitude.signedDegrees(hemisphere::South);
-        r.Runwaylongreal = r.longitude.signedDegrees(hemisphere::West);
-        r.Runwayviewlat = r.Runwaylatreal;
-        r.Runwayviewlong = r.Runwaylongreal;
+        MaintenanceStore::placeAt(runway.row, *m_record);
     }
     runway.row.LocID = m_lblrunwayid->text().toInt();
     runway.row.runway = mskfieldr(0)->text().toUpper();

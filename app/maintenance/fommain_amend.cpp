@@ -3,6 +3,8 @@
 // store, so an added place can be chosen at once and a deleted one is gone.
 #include "mainscreen/fommain.h"
 
+#include "search/CriteriaPanel.h"
+#include "search/SearchPanels.h"
 #include "shell/Controls.h"
 
 #include <QComboBox>
@@ -13,7 +15,7 @@ void fommain::refilllists()
     RoutePanel &from = m_panels[Departure];
     RoutePanel &to = m_panels[Destination];
     const QString destinationArea = to.cboareas->currentText();
-    fillAreaLists();
+    fillAreaLists(); // the criteria panel's area list too
 
     // The departure starts again at the first area and its first place.
     if (from.cboareas->count() > 0) {
@@ -33,4 +35,7 @@ void fommain::refilllists()
                area >= 0 ? m_datlocations.namesInArea(destinationArea) : QStringList{});
     fillSorted(to.cborunways, {});
     clstodetails();
+    QComboBox *types = m_search->criteria().cborunwaytypes();
+    if (types->count() > 0)
+        types->setCurrentIndex(0);
 }

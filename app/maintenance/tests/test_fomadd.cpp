@@ -111,8 +111,12 @@ void TestMaintenance::init()
         // An airport with three runways and one with none.
         StoreProbe store(storePath());
         QVERIFY(store.exec(QStringLiteral(
-            "INSERT INTO Runways (LocID, runway, runwaylength, runwaytype, runwayheading)"
-            " VALUES (7, '34L', 11811, 'Asphalt', 335), (7, '07', 8301, 'Asphalt', 70)")));
+            "INSERT INTO Runways (LocID, runway, runwaylength, runwaytype, runwayheading,"
+            " latreagon, latdegrees, latminutes, latseconds, longreagon, longdegrees,"
+            " longminutes, longseconds, elevation, Runwaylatreal, Runwaylongreal)"
+            " VALUES (7, '34L', 11811, 'Asphalt', 335, 'S', 33, 57, 0, 'E', 151, 11, 0, 21,"
+            " -33.95, 151.1833), (7, '07', 8301, 'Asphalt', 70, 'S', 33, 56, 0, 'E', 151, 10, 0,"
+            " 21, -33.9333, 151.1667)")));
         QVERIFY(store.exec(QStringLiteral(
             "INSERT INTO Locations (locid, area, Name, latreagon, latdegrees, latminutes,"
             " latseconds, longreagon, longdegrees, longminutes, longseconds, elevation, isairport,"
@@ -315,9 +319,11 @@ void TestMaintenance::addsNonAirportAtAircraftPositionAndListsItAfterGoBack()
         QCOMPARE(store
                      .value(QStringLiteral("SELECT runway || '|' || runwaylength || '|' ||"
                                            " runwaytype || '|' || IFNULL(runwayheading, 'none')"
+                                           " || '|' || latreagon || latdegrees || ' ' ||"
+                                           " longreagon || longdegrees"
                                            " FROM Runways WHERE LocID = 11"))
                      .toString(),
-                 QStringLiteral("   |0|--|none"));
+                 QStringLiteral("   |0|--|none|S33 E151"));
     }
 
     // Back on the main screen the new place is in the cache and can be chosen.
