@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Takeoff.h"
 
+#include "automation/CourseFollowing.h"
 #include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
 #include "shell/MessageBox.h"
@@ -67,6 +68,13 @@ Takeoff *Takeoff::attach(fomlonglatcall &strip)
     departure.header->setProperty(TagProperty, emptyTag());
 
     auto *takeoff = new Takeoff(std::move(targets), main);
+    // The takeoff hands over to the chosen course-following mode, whose Manual and
+    // AutoUpdate stop it.
+    CourseFollowing &course = main->coursefollowing();
+    takeoff->setHandover(
+        {[&course] { return course.headingmode(); }, [&course] { return course.timflyme(); },
+         [&course] { return course.timlandme(); }, [&course] { course.throttle(); }});
+    course.setTakeoffTimer(takeoff->timtakeoff());
     connect(departure.header, &QPushButton::clicked, takeoff, &Takeoff::sspflyfrom_Click);
     StripMenu &menu = strip.menu();
     menu.mpoptakeoff->setEnabled(true);

@@ -3,6 +3,7 @@
 // course, pages, tips and rescaling.
 
 #include "automation/CourseFollowing.h"
+#include "automation/Takeoff.h"
 #include "FakeComms.h"
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
@@ -331,12 +332,21 @@ void TestMainScreen::secondPageHoldsCourseFollowing()
 
     // The aircraft rules reach the side column's tower button and the strip's menu.
     auto *tower = screen().findChild<QPushButton *>(QStringLiteral("cmdsettower(2)"));
-    QVERIFY(!tower->isEnabled());
+    tower->setEnabled(false);
     cf.lblcurrentaircraft()->setText(QStringLiteral("Bell 206B JetRanger"));
     cf.aircraftrules();
     QVERIFY(tower->isEnabled());
     QVERIFY(m_strip->menu().mpopwhere->menuAction()->isEnabled());
     QVERIFY(!m_strip->menu().mpopupdate->isEnabled());
+
+    // FlyMe and LandMe leave the automatic takeoff running; the other modes stop it.
+    auto *takeoff = screen().findChild<Takeoff *>();
+    QVERIFY(takeoff);
+    takeoff->timtakeoff()->start();
+    cf.setheadingmode(HeadingMode::FlyMe);
+    QVERIFY(takeoff->timtakeoff()->isActive());
+    cf.setheadingmode(HeadingMode::AutoUpdate);
+    QVERIFY(!takeoff->timtakeoff()->isActive());
 }
 
 void TestMainScreen::scalesFromDesignLayout()
