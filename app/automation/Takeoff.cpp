@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Takeoff.h"
 
+#include "automation/CourseFollowing.h"
 #include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
 #include "shell/MessageBox.h"
@@ -67,6 +68,16 @@ Takeoff *Takeoff::attach(fomlonglatcall &strip)
     departure.header->setProperty(TagProperty, emptyTag());
 
     auto *takeoff = new Takeoff(std::move(targets), main);
+    // The course following takes the aircraft on once it is up, and stops the
+    // takeoff's timer when Manual or AutoUpdate is chosen during it.
+    CourseFollowing &course = main->coursefollowing();
+    CourseHandover handover;
+    handover.headingmode = [&course] { return course.headingmode(); };
+    handover.timflyme = [&course] { return course.timflyme(); };
+    handover.timlandme = [&course] { return course.timlandme(); };
+    handover.throttle = [&course] { course.throttle(); };
+    takeoff->setHandover(std::move(handover));
+    course.setTakeoffTimer(takeoff->timtakeoff());
     connect(departure.header, &QPushButton::clicked, takeoff, &Takeoff::sspflyfrom_Click);
     StripMenu &menu = strip.menu();
     menu.mpoptakeoff->setEnabled(true);
