@@ -5,12 +5,14 @@
 // its window socket. With NAVORIA_SCREENSHOTS naming a folder, pictures of the
 // placed aircraft, the climb-out and the tower view with its dialog are saved.
 
+#include "automation/CourseFollowing.h"
 #include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
 #include "automation/Takeoff.h"
 #include "automation/TowerView.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
+#include "nav/NumberFormat.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
@@ -74,6 +76,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_simulator.isValid());
         m_folder = m_simulator.install(QStringLiteral("sim"), QStringLiteral(MODULE_FILE));
+        if (photographing())
+            m_simulator.showWindow();
         startSimulator({});
         qputenv("NAVORIA_SIM_WINDOWS", m_simulator.windowsEndpoint().toLocal8Bit());
         moddllcomms::installBinding(
@@ -139,14 +143,10 @@ private Q_SLOTS:
     void takeoffClimbsOutAndHandsOver()
     {
         placeOnRunway();
+        CourseFollowing &course = m_screen->coursefollowing();
+        course.setheadingmode(HeadingMode::FlyMe);
         hideMainScreen();
         QCOMPARE(m_link->FS98IgnoreCrashes(), 1);
-
-        // The course following's FlyMe option, as the takeoff sees it.
-        CourseHandover handover;
-        handover.headingmode = [] { return HeadingMode::FlyMe; };
-        handover.timflyme = [this] { return &m_flyme; };
-        m_takeoff->setHandover(std::move(handover));
 
         m_strip->menu().mpoptakeoff->trigger();
         QCOMPARE(m_takeoff->state(), TakeoffState::GroundRoll);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         photograph(QStringLiteral("takeoff-climb-out.png"));
         QTRY_VERIFY_WITH_TIMEOUT(m_takeoff->state() == TakeoffState::Idle, 60000);
 
-        QVERIFY(m_flyme.isActive());
+        QVERIFY(course.timflyme()->isActive());
         QVERIFY(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 1900);
         QVERIFY(!m_link->FS98Crashed());
         // The stand-in's starting aircraft has fixed gear, which stays down.
@@ -165,7 +165,16 @@ private Q_SLOTS:
         QVERIFY(m_link->FS98APMaster());
         QVERIFY(m_strip->menu().mpoptakeoff->isEnabled());
         QVERIFY(!m_strip->menu().mpopcanceltakeoff->isEnabled());
-        m_flyme.stop();
+
+        // The course timer turns the aircraft from the runway's heading onto the
+        // course to the destination, north-west of the airport.
+        const auto onCourse = [this] {
+            const double magnetic = m_link->FS98PlaneHeading() - m_link->FS98MagDec();
+            return std::abs(turnBetween(magnetic, leadingNumber(m_screen->lblcourse()->text()))) <
+                   10;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onCourse(), 60000);
+        QVERIFY(std::abs(turnBetween(m_link->FS98PlaneHeading(), 90)) > 60);
     }
 
     // The view at the destination's stored spot and ahead of the aircraft, read
@@ -284,7 +293,6 @@ private:
     Takeoff *m_takeoff = nullptr;
     picctview *m_tower = nullptr;
     QList<ShownMessage> m_messages;
-    QTimer m_flyme;
 };
 
 QTEST_MAIN(TestTakeoffEndToEnd)

@@ -68,12 +68,15 @@ Takeoff *Takeoff::attach(fomlonglatcall &strip)
     departure.header->setProperty(TagProperty, emptyTag());
 
     auto *takeoff = new Takeoff(std::move(targets), main);
-    // The takeoff hands over to the chosen course-following mode, whose Manual and
-    // AutoUpdate stop it.
+    // The course following takes the aircraft on once it is up, and stops the
+    // takeoff's timer when Manual or AutoUpdate is chosen during it.
     CourseFollowing &course = main->coursefollowing();
-    takeoff->setHandover(
-        {[&course] { return course.headingmode(); }, [&course] { return course.timflyme(); },
-         [&course] { return course.timlandme(); }, [&course] { course.throttle(); }});
+    CourseHandover handover;
+    handover.headingmode = [&course] { return course.headingmode(); };
+    handover.timflyme = [&course] { return course.timflyme(); };
+    handover.timlandme = [&course] { return course.timlandme(); };
+    handover.throttle = [&course] { course.throttle(); };
+    takeoff->setHandover(std::move(handover));
     course.setTakeoffTimer(takeoff->timtakeoff());
     connect(departure.header, &QPushButton::clicked, takeoff, &Takeoff::sspflyfrom_Click);
     StripMenu &menu = strip.menu();

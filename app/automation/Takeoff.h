@@ -19,9 +19,8 @@ class QWidget;
 class SimbridgeControl;
 class fomlonglatcall;
 
-// Where the takeoff hands the aircraft on. The course following owns the options
-// and their timers; until it is joined, the option reads as Manual and there are
-// no course timers to start.
+// Where the takeoff hands the aircraft on: the course following's options, its
+// timers and its throttle rule. Unset members read as Manual and no timers.
 struct CourseHandover
 {
     std::function<HeadingMode()> headingmode;

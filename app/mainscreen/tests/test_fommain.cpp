@@ -331,7 +331,9 @@ void TestMainScreen::secondPageHoldsCourseFollowing()
     QVERIFY(m_strip->flags().updatesuspended); // the screen is showing
 
     // The aircraft rules reach the side column's tower button and the strip's menu.
+    // The tower button starts enabled; taken away here, the rules give it back.
     auto *tower = screen().findChild<QPushButton *>(QStringLiteral("cmdsettower(2)"));
+    QVERIFY(tower->isEnabled());
     tower->setEnabled(false);
     cf.lblcurrentaircraft()->setText(QStringLiteral("Bell 206B JetRanger"));
     cf.aircraftrules();

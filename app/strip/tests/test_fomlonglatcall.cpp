@@ -3,6 +3,7 @@
 // place, the popup by rapid movement, compact and extended, dragging, the pause,
 // the on-screen and current-screen commands, the tray's clicks and the runways.
 
+#include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
 #include "FakeDesktop.h"
 #include "FixtureStore.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +78,7 @@ private slots:
     void trayIconCarriesTheTip();
     void updatepositionWithSimulatorClosedChangesNothing();
     void updatepositionReadsTheAircraftWhenTheSimulatorIsOpen();
+    void towerItemsNeedTheSimulatorAndNoFlyPast();
     void recalcheadingWithSimulatorClosedRecomputesFromTheDeparture();
     void updateheadingSetsTheAutopilotUnlessItsItemIsGreyed();
     void runwayChoiceFollowsTheMainScreen();
@@ -499,6 +502,39 @@ void TestHeadingStrip::updatepositionReadsTheAircraftWhenTheSimulatorIsOpen()
     m_strip->menu().mpopupdateposition->setEnabled(false);
     m_strip->updateposition();
     QCOMPARE(departurePosition(from), QStringLiteral("N 51 30 0 W 1 15 0"));
+}
+
+void TestHeadingStrip::towerItemsNeedTheSimulatorAndNoFlyPast()
+{
+    QSignalSpy written(&link(), &SimbridgeControl::propertyChanged);
+    const QStringList destinationView{QStringLiteral("FS98CTLongitude"),
+                                      QStringLiteral("FS98CTLatitude"),
+                                      QStringLiteral("FS98CTAltitude")};
+    const auto names = [&written] {
+        QStringList found;
+        for (const QList<QVariant> &signal : std::as_const(written))
+            found << signal.first().toString();
+        written.clear();
+        return found;
+    };
+    m_strip->towerhere();
+    m_strip->towerdest();
+    QVERIFY(names().isEmpty()); // no simulator
+
+    openSimulator();
+    picctview *tower = screen().findChild<picctview *>();
+    QVERIFY(tower);
+    tower->cmdflyby_Click(1);
+    QVERIFY(!m_strip->menu().mpopctowerd->isEnabled());
+    m_strip->towerdest();
+    QVERIFY(names().isEmpty());
+    tower->cmdflyby_Click(0);
+    m_strip->menu().mpopctowerd->trigger();
+    QCOMPARE(names(), destinationView);
+    m_strip->menu().mpopctowerc->trigger();
+    QCOMPARE(names().filter(QStringLiteral("FS98CT")),
+             (QStringList{QStringLiteral("FS98CTLatitude"), QStringLiteral("FS98CTLongitude"),
+                          QStringLiteral("FS98CTAltitude")}));
 }
 
 void TestHeadingStrip::recalcheadingWithSimulatorClosedRecomputesFromTheDeparture()

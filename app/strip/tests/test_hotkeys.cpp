@@ -310,8 +310,10 @@ void TestHotKeys::aDisabledItemDisablesItsKey()
     press(*s->keyboard, QStringLiteral("Shift+F1"));
     s->strip->menu().mpopupdateposition->setEnabled(false);
     s->desktop->addWindow(QStringLiteral("FS98MAIN"), SimulatorWindow::mainWindowTitle());
+    // The heading update above looked for the simulator's window; nothing more may.
+    const int looks = s->desktop->findCalls;
     s->strip->hotkeys().timkeys_Timer();
-    QCOMPARE(s->desktop->findCalls, 0);
+    QCOMPARE(s->desktop->findCalls, looks);
 }
 
 void TestHotKeys::togglesRunAsTheirMenuItemsRunThem()

@@ -50,6 +50,8 @@ private slots:
     void elevatorTrimPitchesTheAircraft();
     void fullThrottleTakesOffNearRotationSpeed_data();
     void fullThrottleTakesOffNearRotationSpeed();
+    void blockedRunwayEndsTheRollInACrash_data();
+    void blockedRunwayEndsTheRollInACrash();
     void helicopterHovers();
     void sailplaneHasNoEngine();
     void parkingBrakeHoldsTheAircraft();
@@ -229,6 +231,34 @@ void TestFlightModel::fullThrottleTakesOffNearRotationSpeed()
     QVERIFY(sim.status().altitudeFeet > TestScenery::FieldElevation + 300);
     QVERIFY(sim.status().verticalSpeedFeetPerMinute > 200);
     QCOMPARE(read<quint16>(sim, OnGround), quint16(0));
+}
+
+void TestFlightModel::blockedRunwayEndsTheRollInACrash_data()
+{
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<quint8>("ignoreCrashesByte");
+    QTest::addColumn<bool>("crashes");
+    QTest::newRow("clear runway") << false << quint8(1) << false;
+    QTest::newRow("blocked, detection on") << true << quint8(1) << true;
+    QTest::newRow("blocked, detection off") << true << quint8(0) << false;
+}
+
+void TestFlightModel::blockedRunwayEndsTheRollInACrash()
+{
+    QFETCH(bool, blocked);
+    QFETCH(quint8, ignoreCrashesByte);
+    QFETCH(bool, crashes);
+    FlightSimulation sim;
+    sim.setScenery(TestScenery::make());
+    QVERIFY(sim.setAircraft(QStringLiteral("Cessna Skylane 182S")));
+    sim.placeOnRunway(0);
+    sim.setRunwaysBlocked(blocked);
+    write<quint8>(sim, IgnoreCrashes, ignoreCrashesByte);
+    write<qint32>(sim, ParkingBrake, 0);
+    setThrottles(sim, 1.0);
+    sim.runFor(60);
+    QCOMPARE(sim.status().crashed, crashes);
+    QCOMPARE(sim.status().onGround, crashes);
 }
 
 void TestFlightModel::helicopterHovers()
