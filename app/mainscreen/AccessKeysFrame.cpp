@@ -152,8 +152,8 @@ AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *pa
     buildSetChoice();
     buildList(0);
     buildList(1);
-    m_lblaccessnote = placeLabel(this, QStringLiteral("lblaccessnote"), QString(), Inset, ListTop,
-                                 FrameWidth - 2 * Inset, 1200);
+    m_lblaccessnote = placeLabel(this, QStringLiteral("lblaccessnote"), QString(), Inset, ChoiceTop,
+                                 FrameWidth - 2 * Inset, 2400);
     m_lblaccessnote->setWordWrap(true);
     m_lblaccessnote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblaccessnote->hide();
