@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The processor cost of the hot keys' poll with no key down: the strip's timer
-// reading the keyboard from the X11 display for a stretch of time, against the
-// same event loop without the timer. Reports this process's share of one core
-// and, when XSERVER_PID names the X server, the server's share too (each reading
-// is a round trip it answers).
-//   bench_hotkeys [seconds, default 60]      (needs DISPLAY; see bench/hotkeys-idle.sh)
-// Goal: the poll under 0.5 % of one core.
+// The processor cost of the hot keys with no key down, over a stretch of time
+// each: the event loop alone; the hot keys as they run where the X server
+// reports key presses (the keyboard rests unread until a key goes down); the
+// hot keys polling every tick, as where no such news exists; and a bare timer
+// of the same interval, to part the wake-ups from the readings. Reports this
+// process's share of one core and, when XSERVER_PID names the X server, the
+// server's share too (each reading is a round trip it answers).
+//   bench_hotkeys [seconds per stretch, default 60]   (needs DISPLAY; see bench/hotkeys-idle.sh)
+// Goal: under 0.5 % of one core with no key down.
 
 #include "BenchTimer.h"
 #include "Platform.h"
@@ -18,6 +20,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +69,34 @@ Stretch runFor(int seconds, qint64 serverPid)
     return s;
 }
 
+// The desktop's keyboard without its news, so that every tick reads it.
+class PollingOnly : public platform::KeyState
+{
+public:
+    explicit PollingOnly(std::unique_ptr<platform::KeyState> keys)
+        : m_keys(std::move(keys))
+    {}
+    bool available() const override { return m_keys->available(); }
+    QString unavailableReason() const override { return m_keys->unavailableReason(); }
+    platform::DownKeys downKeys() override { return m_keys->downKeys(); }
+
+private:
+    std::unique_ptr<platform::KeyState> m_keys;
+};
+
+struct Counted
+{
+    int ticks = 0;
+    int ran = 0;
+};
+
+void count(HotKeys &keys, Counted &counted)
+{
+    for (int i = 0; i < HotKeys::CommandCount; ++i)
+        keys.setRunner(static_cast<HotKeys::Command>(i), {nullptr, [&counted] { ++counted.ran; }});
+    QObject::connect(keys.timkeys(), &QTimer::timeout, &keys, [&counted] { ++counted.ticks; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,21 +104,23 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const qint64 serverPid = qEnvironmentVariableIntValue("XSERVER_PID");
-
-    ProgramFlags flags;
-    HotKeys keys(flags, platform::systemKeyState(), nullptr);
-    if (!keys.available()) {
-        std::fprintf(stderr, "%s\n", qPrintable(keys.unavailableReason()));
-        return 1;
-    }
-    int ran = 0;
-    for (int i = 0; i < HotKeys::CommandCount; ++i)
-        keys.setRunner(static_cast<HotKeys::Command>(i), {nullptr, [&ran] { ++ran; }});
-    int ticks = 0;
-    QObject::connect(keys.timkeys(), &QTimer::timeout, &app, [&ticks] { ++ticks; });
+    const auto share = [seconds](double spent) { return 100.0 * spent / seconds; };
+    const auto report = [&](const char *what, const Stretch &s, const Stretch &base,
+                            const Counted *counted) {
+        std::printf("%-44s %.3f %% of one core", what, share(s.ownSeconds - base.ownSeconds));
+        if (s.serverSeconds >= 0 && base.serverSeconds >= 0)
+            std::printf(", X server %.3f %%", share(s.serverSeconds - base.serverSeconds));
+        if (counted)
+            std::printf("  (%d ticks, %d commands)", counted->ticks, counted->ran);
+        std::printf("\n");
+    };
 
     // One reading on its own: wall time, and processor time over many readings.
     auto reader = platform::systemKeyState();
+    if (!reader->available()) {
+        std::fprintf(stderr, "%s\n", qPrintable(reader->unavailableReason()));
+        return 1;
+    }
     bench::measure("one keyboard reading (XQueryKeymap)", 50, 200,
                    [&reader] { (void)reader->downKeys(); });
     const int readings = 5000;
@@ -96,32 +129,37 @@ int main(int argc, char **argv)
         (void)reader->downKeys();
     std::printf("processor time per reading: %.1f us\n",
                 1e6 * (processSeconds() - before) / readings);
+    reader.reset();
 
-    keys.timkeys()->stop();
+    std::printf("poll interval %d ms, stretches of %d s, no key down; cost over the event loop "
+                "alone:\n",
+                HotKeys::PollIntervalMs, seconds);
     const Stretch idle = runFor(seconds, serverPid);
-    // The same timer waking the loop without reading the keyboard: what the wake-ups cost.
-    QTimer empty;
-    empty.setInterval(HotKeys::PollIntervalMs);
-    QObject::connect(&empty, &QTimer::timeout, &app, [] {});
-    empty.start();
-    const Stretch waking = runFor(seconds, serverPid);
-    empty.stop();
-    keys.timkeys()->start();
-    const Stretch polling = runFor(seconds, serverPid);
-
-    const auto share = [seconds](double spent) { return 100.0 * spent / seconds; };
-    std::printf("poll interval %d ms, %d ticks in %d s, commands run: %d\n",
-                HotKeys::PollIntervalMs, ticks, seconds, ran);
-    std::printf("navoria side: idle %.3f %%, polling %.3f %%, poll cost %.3f %% of one core "
-                "(%.1f us per tick)\n",
-                share(idle.ownSeconds), share(polling.ownSeconds),
-                share(polling.ownSeconds - idle.ownSeconds),
-                ticks > 0 ? 1e6 * (polling.ownSeconds - idle.ownSeconds) / ticks : 0.0);
-    std::printf("of which the timer's wake-ups alone: %.3f %% of one core\n",
-                share(waking.ownSeconds - idle.ownSeconds));
-    if (idle.serverSeconds >= 0 && polling.serverSeconds >= 0)
-        std::printf("X server side: idle %.3f %%, polling %.3f %%, poll cost %.3f %% of one core\n",
-                    share(idle.serverSeconds), share(polling.serverSeconds),
-                    share(polling.serverSeconds - idle.serverSeconds));
+    {
+        ProgramFlags flags;
+        HotKeys keys(flags, platform::systemKeyState(), nullptr);
+        Counted counted;
+        count(keys, counted);
+        const Stretch s = runFor(seconds, serverPid);
+        report(keys.wakesOnKeys() ? "hot keys, woken by key news" : "hot keys (no key news here)",
+               s, idle, &counted);
+    }
+    {
+        ProgramFlags flags;
+        HotKeys keys(flags, std::make_unique<PollingOnly>(platform::systemKeyState()), nullptr);
+        Counted counted;
+        count(keys, counted);
+        const Stretch s = runFor(seconds, serverPid);
+        report("hot keys polling every tick", s, idle, &counted);
+    }
+    {
+        QTimer empty;
+        empty.setInterval(HotKeys::PollIntervalMs);
+        QObject::connect(&empty, &QTimer::timeout, &app, [] {});
+        empty.start();
+        const Stretch s = runFor(seconds, serverPid);
+        report("a bare timer of the same interval", s, idle, nullptr);
+    }
+    std::printf("event loop alone: %.3f %% of one core\n", share(idle.ownSeconds));
     return 0;
 }

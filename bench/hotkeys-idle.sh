@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The hot keys' poll with no key down, on a virtual X server of its own so the
-# server's processor time can be read too: runs bench_hotkeys for a stretch
-# without the timer and a stretch with it.
+# The hot keys with no key down, on a virtual X server of its own so the
+# server's processor time can be read too: runs bench_hotkeys, which measures
+# four stretches (event loop alone, hot keys woken by key news, hot keys polling
+# every tick, a bare timer).
 #   bench/hotkeys-idle.sh [build folder] [seconds per stretch, default 60]
-# Goal: the poll under 0.5 % of one core.
+# Goal: under 0.5 % of one core with no key down.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build}

@@ -92,6 +92,14 @@ public:
     virtual QString unavailableReason() const = 0;
     // The keys held down now. One reading costs one question to the desktop.
     virtual DownKeys downKeys() = 0;
+
+    // News of key presses without reading the keyboard, where the desktop gives it:
+    // a file descriptor that turns readable whenever a key is pressed or released
+    // anywhere on the desktop, or -1 where there is no such news and the keyboard
+    // must be read on every tick.
+    virtual int changeDescriptor() const { return -1; }
+    // Takes the news waiting on the descriptor; true when a key changed.
+    virtual bool takeChanges() { return false; }
 };
 
 // Where no global key state exists: says so and reports no key down.

@@ -3,6 +3,9 @@
 
 #include <X11/keysym.h>
 #include <X11/Xlib.h>
+#ifdef NAVORIA_HAVE_XI
+#include <X11/extensions/XInput2.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -60,6 +63,7 @@ X11KeyState::X11KeyState(const QByteArray &displayName)
         return;
     }
     mapKeycodes();
+    watchRawKeys();
 }
 
 X11KeyState::~X11KeyState()
@@ -92,6 +96,61 @@ void X11KeyState::mapKeycodes()
         }
     }
     XFree(symbols);
+}
+
+// Raw key events come from every keyboard whichever window has the focus (input
+// extension 2.1 and later deliver them even while another client grabs the keys).
+void X11KeyState::watchRawKeys()
+{
+#ifdef NAVORIA_HAVE_XI
+    Display *x = display(m_display);
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(x, "XInputExtension", &opcode, &event, &error))
+        return;
+    int major = 2;
+    int minor = 1;
+    if (XIQueryVersion(x, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1))
+        return;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    if (XISelectEvents(x, DefaultRootWindow(x), &mask, 1) != Success)
+        return;
+    XFlush(x);
+    m_inputOpcode = opcode;
+#endif
+}
+
+int X11KeyState::changeDescriptor() const
+{
+    return m_display && m_inputOpcode >= 0 ? ConnectionNumber(display(m_display)) : -1;
+}
+
+// Empties the connection's queue: raw key events are news of a change; a new
+// keyboard mapping (another layout) is taken at once.
+bool X11KeyState::takeChanges()
+{
+    if (!m_display)
+        return false;
+    Display *x = display(m_display);
+    bool changed = false;
+    while (XPending(x) > 0) {
+        XEvent event;
+        XNextEvent(x, &event);
+        if (event.type == MappingNotify) {
+            XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request == MappingKeyboard) {
+                m_keyOfCode.fill(NoKey);
+                mapKeycodes();
+            }
+        } else if (event.type == GenericEvent && event.xcookie.extension == m_inputOpcode) {
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 DownKeys X11KeyState::downKeys()

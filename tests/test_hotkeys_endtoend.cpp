@@ -120,7 +120,6 @@ private slots:
         main.cmdpage_Click(2);
         photograph(QStringLiteral("main-screen-interactive.png"), &main);
         photograph(QStringLiteral("access-keys-frame.png"), main.accesskeys());
-        main.hide();
 
         // The simulator's window takes the focus.
         const QString simulator = run(QStringLiteral("xdotool"),
@@ -138,7 +137,7 @@ private slots:
         // Shift+F10 held for one tick shows the strip; a second press hides it. The
         // ticks are run here, one per press, so that a held key's repeats do not
         // depend on how fast this machine is.
-        strip.hotkeys().timkeys()->stop();
+        strip.hotkeys().setEnabled(false);
         const bool shownAtLoad = strip.isVisible();
         for (const bool expected : {!shownAtLoad, shownAtLoad}) {
             QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift+F10")}));
@@ -148,19 +147,24 @@ private slots:
             QCOMPARE(strip.menu().mpoponscreen->isChecked(), expected);
             // The pilot keeps flying: the simulator keeps the keyboard.
             QTest::qWait(300);
-            QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}),
-                     simulator);
+            QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), simulator);
         }
         if (!strip.isVisible())
             strip.toggleonscreen();
+        // Without a tray the strip stays while it is the only way back, so the main
+        // screen was left up for the toggling above.
+        main.hide();
 
         // Shift+F1 with the timer polling: the aircraft's position becomes the departure.
         const RoutePanel &departure = main.panel(Departure);
         QVERIFY(departure.header->text() != EnRoute);
-        strip.hotkeys().timkeys()->start();
+        strip.hotkeys().setEnabled(true);
         QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift+F1")}));
         QTRY_COMPARE_WITH_TIMEOUT(departure.header->text(), EnRoute, 10000);
         QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("shift+F1")}));
+        // The X server reports key presses, so with Shift up the keyboard rests unread.
+        QVERIFY(strip.hotkeys().wakesOnKeys());
+        QTRY_VERIFY(!strip.hotkeys().timkeys()->isActive());
         const MinuteCoordinate latitude = MinuteCoordinate::fromSignedDegrees(
             link->FS98PlaneLatitude(), hemisphere::North, hemisphere::South);
         QCOMPARE(departure.lblnorthsouth->text(), latitude.letter);
@@ -169,7 +173,7 @@ private slots:
 
         // Switched off in the frame, the keys do nothing.
         main.accesskeys()->cmdaccess_Click(1);
-        QVERIFY(!strip.hotkeys().timkeys()->isActive());
+        QVERIFY(!strip.hotkeys().enabled());
         const bool shown = strip.isVisible();
         QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift+F10")}));
         QTest::qWait(4 * HotKeys::PollIntervalMs);

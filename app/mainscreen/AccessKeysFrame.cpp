@@ -9,21 +9,21 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 
 namespace {
 
-// The frame's place on the second page and its parts, in twips.
-const double FrameLeft = 3136;
-const double FrameTop = 60;
-const double FrameWidth = 3500;
-const double FrameHeight = 4320;
-const double Inset = 90;
-const double SwitchTop = 300;
-const double ChoiceTop = 780;
-const double ChoiceHeight = 420;
-const double ListTop = 1260;
-const double LineHeight = 228;
+// The frame's place on the second page, the column right of the course-following
+// frames, and its parts, in twips.
+const double FrameLeft = 3980;
+const double FrameTop = 90;
+const double FrameWidth = 2656;
+const double FrameHeight = 4190;
+const double Inset = 60;
+const double SwitchTop = 290;
+const double ChoiceTop = 690;
+const double ChoiceRow = 310;
+const double ListTop = 1370;
+const double LineHeight = 210;
 
 const char *const AccessTip =
     "When using any of these features, please ensure Flight Sim's menu is visible";
@@ -152,8 +152,8 @@ AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *pa
     buildSetChoice();
     buildList(0);
     buildList(1);
-    m_lblaccessnote = placeLabel(this, QStringLiteral("lblaccessnote"), QString(), Inset, ListTop,
-                                 FrameWidth - 2 * Inset, 1200);
+    m_lblaccessnote = placeLabel(this, QStringLiteral("lblaccessnote"), QString(), Inset, ChoiceTop,
+                                 FrameWidth - 2 * Inset, 2400);
     m_lblaccessnote->setWordWrap(true);
     m_lblaccessnote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblaccessnote->hide();
@@ -184,39 +184,39 @@ void AccessKeysFrame::buildSwitch()
         auto *button = placed(new AccessFaceButton(i == 0 ? AccessFaceButton::Face::SwitchOff
                                                           : AccessFaceButton::Face::SwitchOn,
                                                    this),
-                              indexedName("cmdaccess", i), Inset + 30, SwitchTop, 780, 360);
+                              indexedName("cmdaccess", i), Inset + 30, SwitchTop, 720, 330);
         m_cmdaccess[static_cast<size_t>(i)] = button;
         connect(button, &QAbstractButton::clicked, this, [this, i] { cmdaccess_Click(i); });
     }
-    placeLabel(this, QString(), QStringLiteral("Use access keys"), Inset + 930, SwitchTop + 60,
-               1900, 240);
+    placeLabel(this, QString(), QStringLiteral("Use access keys"), Inset + 840, SwitchTop + 45,
+               FrameWidth - 2 * Inset - 840, 240);
 }
 
 void AccessKeysFrame::buildSetChoice()
 {
     m_picaccess = placePanel(this, QStringLiteral("picaccess"), Inset, ChoiceTop,
-                             FrameWidth - 2 * Inset, ChoiceHeight);
+                             FrameWidth - 2 * Inset, 2 * ChoiceRow + 20);
     m_picaccess->setToolTip(QString::fromLatin1(AccessTip));
-    // Each set's two faces stacked at one place, its label beside them.
+    // One row per set: its two faces stacked at one place, its label beside them.
     struct Choice
     {
         int unchosen;
-        double left;
+        double top;
         const char *caption;
     };
-    const Choice choices[] = {{4, 60, "Shift+key"}, {2, 1660, "Shift+ALT+key"}};
+    const Choice choices[] = {{4, 10, "Shift+key"}, {2, 10 + ChoiceRow, "Shift+ALT+key"}};
     for (const Choice &c : choices) {
         for (int i : {c.unchosen, c.unchosen + 1}) {
             auto *button =
                 placed(new AccessFaceButton(i == c.unchosen ? AccessFaceButton::Face::Unchosen
                                                             : AccessFaceButton::Face::Chosen,
                                             m_picaccess),
-                       indexedName("cmdaccess", i), c.left, 60, 300, 300);
+                       indexedName("cmdaccess", i), 30, c.top, 280, 280);
             m_cmdaccess[static_cast<size_t>(i)] = button;
             connect(button, &QAbstractButton::clicked, this, [this, i] { cmdaccess_Click(i); });
         }
-        placeLabel(m_picaccess, QString(), QString::fromLatin1(c.caption), c.left + 380, 90, 1200,
-                   240);
+        placeLabel(m_picaccess, QString(), QString::fromLatin1(c.caption), 400, c.top + 20,
+                   FrameWidth - 2 * Inset - 420, 240);
     }
 }
 
@@ -225,12 +225,15 @@ void AccessKeysFrame::buildList(int list)
     QFrame *panel = placePanel(this, indexedName("pickeylist", list), Inset, ListTop,
                                FrameWidth - 2 * Inset, ListLines * LineHeight);
     panel->setAutoFillBackground(true);
+    // The lines are long for the column: a narrow face where the desktop has one.
     QFont small = panel->font();
+    small.setFamilies(
+        {QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"), small.family()});
     small.setPointSizeF(7);
     for (int line = 0; line < ListLines; ++line) {
         QLabel *label = placeLabel(panel, indexedName("lblshiftaltkeys", list * ListLines + line),
-                                   keyListLine(list, line), 30, line * LineHeight,
-                                   FrameWidth - 2 * Inset - 30, LineHeight);
+                                   keyListLine(list, line), 20, line * LineHeight,
+                                   FrameWidth - 2 * Inset - 20, LineHeight);
         label->setTextFormat(Qt::PlainText);
         label->setFont(small);
         m_lines[static_cast<size_t>(list)][static_cast<size_t>(line)] = label;
@@ -253,12 +256,8 @@ void AccessKeysFrame::showList(int list)
 
 void AccessKeysFrame::setTimer(bool on)
 {
-    if (!m_keys)
-        return;
-    if (on)
-        m_keys->timkeys()->start();
-    else
-        m_keys->timkeys()->stop();
+    if (m_keys)
+        m_keys->setEnabled(on);
 }
 
 void AccessKeysFrame::cmdaccess_Click(int index)

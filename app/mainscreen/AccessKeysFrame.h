@@ -52,8 +52,8 @@ public:
     static constexpr int ListLines = 13;
     static QString keyListLine(int list, int line);
 
-    // The frame switches keys's timer; without keys that can be read it shows the
-    // switch off and says why.
+    // The frame switches keys on and off; without keys that can be read it shows
+    // the switch off and says why.
     AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *page);
 
     // The switch and set buttons: 0 on, 1 off, 2 choose "Shift+ALT+key",

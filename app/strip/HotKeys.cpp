@@ -6,6 +6,7 @@
 #include "StripMenu.h"
 
 #include <QAction>
+#include <QSocketNotifier>
 #include <QTimer>
 
 using platform::functionKey;
@@ -98,11 +99,44 @@ void HotKeys::setRunner(Command command, Runner runner)
 
 void HotKeys::setKeyState(std::unique_ptr<platform::KeyState> keys)
 {
+    delete m_news;
+    m_news = nullptr;
     m_keys = std::move(keys);
-    if (m_keys->available())
+    if (m_keys->changeDescriptor() >= 0) {
+        m_news = new QSocketNotifier(m_keys->changeDescriptor(), QSocketNotifier::Read, this);
+        connect(m_news, &QSocketNotifier::activated, this, &HotKeys::keyNews);
+    }
+    m_enabled = m_keys->available();
+    follow();
+}
+
+void HotKeys::setEnabled(bool on)
+{
+    m_enabled = on && m_keys->available();
+    follow();
+}
+
+// Off, nothing runs. On, the timer runs; with news of key presses it stops
+// itself once Shift is up, and the news starts it again.
+void HotKeys::follow()
+{
+    if (m_news)
+        m_news->setEnabled(m_enabled);
+    if (m_enabled)
         m_timkeys->start();
     else
         m_timkeys->stop();
+}
+
+// A key changed somewhere on the desktop: a resting timer looks at the keys now
+// and every tick after, until Shift is up. A ticking one keeps its pace, so
+// news (key repeats included) never adds runs between ticks.
+void HotKeys::keyNews()
+{
+    if (!m_keys->takeChanges() || !m_enabled || m_timkeys->isActive())
+        return;
+    m_timkeys->start();
+    timkeys_Timer();
 }
 
 void HotKeys::timkeys_Timer()
@@ -110,8 +144,14 @@ void HotKeys::timkeys_Timer()
     if (m_running)
         return;
     const platform::DownKeys down = m_keys->downKeys();
-    if (!down.isDown(Key::Shift))
+    // Taking the news after the reading empties the queue, and news that arrived
+    // with the reading keeps the timer going for one more look.
+    const bool changed = m_news && m_keys->takeChanges();
+    if (!down.isDown(Key::Shift)) {
+        if (m_news && !changed)
+            m_timkeys->stop();
         return;
+    }
     // Only the letters need Alt; the function keys act whether or not it is down.
     if (!m_flags.functionkeyset && !down.isDown(Key::Alt))
         return;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QSocketNotifier;
 class QTimer;
 class fomlonglatcall;
 struct ProgramFlags;
@@ -68,8 +69,11 @@ public:
     // cheap. A tick of the timer is one reading of the keyboard.
     static constexpr int PollIntervalMs = 16;
 
-    // timkeys is created on timerParent and runs from the start when the keys can
-    // be read; where they cannot, it never runs.
+    // timkeys is created on timerParent. The keys are switched on from the start
+    // when they can be read; where they cannot, they stay off. Where the keyboard
+    // gives news of key presses, timkeys ticks only from a press until Shift is up
+    // again, so an idle keyboard costs nothing; elsewhere it ticks all the time
+    // the keys are on.
     HotKeys(ProgramFlags &flags, std::unique_ptr<platform::KeyState> keys, QObject *timerParent);
     ~HotKeys() override;
 
@@ -82,7 +86,13 @@ public:
     // Replaces the keyboard (tests); the timer follows its availability.
     void setKeyState(std::unique_ptr<platform::KeyState> keys);
 
+    // The switch "Use access keys": off, no key is looked at.
+    void setEnabled(bool on);
+    bool enabled() const { return m_enabled; }
+
     QTimer *timkeys() const { return m_timkeys; }
+    // Whether the keyboard gives news of presses, so that an idle keyboard is not read.
+    bool wakesOnKeys() const { return m_news != nullptr; }
     bool available() const { return m_keys->available(); }
     QString unavailableReason() const { return m_keys->unavailableReason(); }
 
@@ -94,10 +104,14 @@ public:
 
 private:
     void run(Command command);
+    void keyNews();
+    void follow();
 
     ProgramFlags &m_flags;
     std::unique_ptr<platform::KeyState> m_keys;
     QTimer *m_timkeys;
+    QSocketNotifier *m_news = nullptr;
+    bool m_enabled = false;
     std::array<Runner, CommandCount> m_runners;
     bool m_running = false;
 };

@@ -6,6 +6,7 @@
 #include "X11KeyState.h"
 
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -65,6 +66,25 @@ private slots:
             expected.set(static_cast<Key>(key));
         QVERIFY(reading == expected);
         QVERIFY(keys.downKeys().none());
+    }
+
+    // Key presses anywhere on the display are news on the connection.
+    void announcesKeyPresses()
+    {
+        platform::X11KeyState keys;
+        QVERIFY2(keys.available(), qPrintable(keys.unavailableReason()));
+        if (keys.changeDescriptor() < 0)
+            QSKIP("built without the X input extension, or the server lacks it");
+        QVERIFY(!keys.takeChanges());
+        QSocketNotifier news(keys.changeDescriptor(), QSocketNotifier::Read);
+        int signalled = 0;
+        connect(&news, &QSocketNotifier::activated, this, [&] {
+            if (keys.takeChanges())
+                ++signalled;
+        });
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("F5")}));
+        QTRY_VERIFY(signalled > 0);
+        QVERIFY(!keys.takeChanges());
     }
 
     void aDisplayThatCannotBeOpenedSaysSo()

@@ -97,7 +97,7 @@ void TestAccessKeysFrame::startsOnWithTheShiftKeySet()
     QVERIFY(!m_frame->pickeylist(0)->isVisible());
     QVERIFY(!m_frame->lblaccessnote()->isVisible());
     QVERIFY(m_flags.functionkeyset);
-    QVERIFY(m_keys->timkeys()->isActive());
+    QVERIFY(m_keys->enabled());
 }
 
 void TestAccessKeysFrame::listsShowEveryKeyOfItsSet_data()
@@ -185,14 +185,14 @@ void TestAccessKeysFrame::switchingOffStopsTheKeysAndOnRestoresTheChosenList()
     click(*m_frame, 2);
     click(*m_frame, 1);
     QVERIFY(isFront(0));
-    QVERIFY(!m_keys->timkeys()->isActive());
+    QVERIFY(!m_keys->enabled());
     QVERIFY(!m_frame->picaccess()->isVisible());
     QVERIFY(!m_frame->pickeylist(0)->isVisible());
     QVERIFY(!m_frame->pickeylist(1)->isVisible());
 
     click(*m_frame, 0);
     QVERIFY(isFront(1));
-    QVERIFY(m_keys->timkeys()->isActive());
+    QVERIFY(m_keys->enabled());
     QVERIFY(m_frame->picaccess()->isVisible());
     QVERIFY(m_frame->pickeylist(0)->isVisible());
     QVERIFY(!m_frame->pickeylist(1)->isVisible());
@@ -218,10 +218,10 @@ void TestAccessKeysFrame::withoutKeysTheSwitchShowsOffAndSaysWhy()
     QVERIFY(frame.lblaccessnote()->isVisible());
     QVERIFY(frame.lblaccessnote()->text().contains(
         QStringLiteral("This desktop keeps its keys to itself.")));
-    QVERIFY(!keys.timkeys()->isActive());
+    QVERIFY(!keys.enabled());
 
     QTest::mouseClick(frame.cmdaccess(0), Qt::LeftButton);
-    QVERIFY(!keys.timkeys()->isActive());
+    QVERIFY(!keys.enabled());
     QVERIFY(!frame.pickeylist(1)->isVisible());
 }
 

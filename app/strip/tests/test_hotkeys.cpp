@@ -64,10 +64,12 @@ struct RecordingKeys
     std::unique_ptr<HotKeys> keys;
     QList<Command> ran;
 
-    RecordingKeys()
+    explicit RecordingKeys(bool news = false)
     {
         auto keyboardOwned = std::make_unique<platform::FakeKeyState>();
         keyboard = keyboardOwned.get();
+        if (news)
+            keyboard->enableNews();
         keys = std::make_unique<HotKeys>(flags, std::move(keyboardOwned), nullptr);
         for (int i = 0; i < HotKeys::CommandCount; ++i) {
             const auto command = static_cast<Command>(i);
@@ -90,6 +92,8 @@ private slots:
     void aHeldKeyRunsOnEveryTick();
     void pollsFromTheStartOnlyWhereKeysCanBeRead();
     void aTickDuringACommandDoesNothing();
+    void withNewsOfPressesAnIdleKeyboardIsNotRead();
+    void switchedOffNoKeyIsLookedAt();
 
     void updatepositionRunsOnEveryTickWhileHeld();
     void aDisabledItemDisablesItsKey();
@@ -246,6 +250,59 @@ void TestHotKeys::aTickDuringACommandDoesNothing()
     QCOMPARE(nested, 2);
 }
 
+// Where the desktop reports key presses, the keys are read from a press until
+// Shift is up again, and not at all in between.
+void TestHotKeys::withNewsOfPressesAnIdleKeyboardIsNotRead()
+{
+    RecordingKeys k(true);
+    QVERIFY(k.keys->enabled());
+    // One look at the start, then the timer rests.
+    QTRY_VERIFY(!k.keys->timkeys()->isActive());
+    QCOMPARE(k.keyboard->readings, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(k.keyboard->readings, 1);
+
+    press(*k.keyboard, QStringLiteral("Shift+F1"));
+    QTRY_VERIFY(!k.ran.isEmpty());
+    QVERIFY(k.keys->timkeys()->isActive());
+    // Held, it repeats on the timer's ticks.
+    QTRY_VERIFY(k.ran.size() >= 3);
+
+    k.keyboard->releaseAll();
+    QTRY_VERIFY(!k.keys->timkeys()->isActive());
+    const int ran = static_cast<int>(k.ran.size());
+    const int readings = k.keyboard->readings;
+    QCoreApplication::processEvents();
+    QCOMPARE(k.keyboard->readings, readings);
+
+    // A key other than Shift wakes the keys for one look only.
+    press(*k.keyboard, QStringLiteral("F1"));
+    QTRY_VERIFY(k.keyboard->readings > readings);
+    QTRY_VERIFY(!k.keys->timkeys()->isActive());
+    QCOMPARE(k.ran.size(), ran);
+}
+
+void TestHotKeys::switchedOffNoKeyIsLookedAt()
+{
+    for (const bool news : {false, true}) {
+        RecordingKeys k(news);
+        k.keys->setEnabled(false);
+        QVERIFY(!k.keys->timkeys()->isActive());
+        press(*k.keyboard, QStringLiteral("Shift+F1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(k.keyboard->readings, 0);
+
+        // Switched on, the keys held meanwhile count at once.
+        k.keys->setEnabled(true);
+        QTRY_VERIFY(!k.ran.isEmpty());
+        QCOMPARE(k.ran.first(), Command::UpdatePosition);
+        if (news) {
+            k.keyboard->release({Key::Shift});
+            QTRY_VERIFY(!k.keys->timkeys()->isActive());
+        }
+    }
+}
+
 std::unique_ptr<TestHotKeys::Strip> TestHotKeys::loadStrip()
 {
     auto s = std::make_unique<Strip>();
@@ -307,6 +364,7 @@ void TestHotKeys::aDisabledItemDisablesItsKey()
 
     // The gated commands of the strip itself stay gated too.
     s->keyboard->releaseAll();
+    s->desktop->findCalls = 0;
     press(*s->keyboard, QStringLiteral("Shift+F1"));
     s->strip->menu().mpopupdateposition->setEnabled(false);
     s->desktop->addWindow(QStringLiteral("FS98MAIN"), SimulatorWindow::mainWindowTitle());
