@@ -25,6 +25,12 @@ int main(int argc, char *argv[])
     // X11: on a Wayland desktop Navoria runs through XWayland when it can.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Navoria draws nothing with OpenGL. Left on, the title animation's video
+    // output would load the desktop's OpenGL driver (with a software renderer,
+    // some 70 MB) for four seconds and keep it for the program's life; without
+    // it the frames are converted on the processor.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navoria"));
