@@ -2,22 +2,51 @@
 // Navoria: a navigation companion for flight-simulator pilots. It starts at the
 // title screen, which hands over to the heading strip, the program's hub.
 
+#include "shell/CommandLine.h"
 #include "shell/fomtitle.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "shell/UserStore.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int exitCode = 0;
+    const std::optional<CommandLine> line = readcommandline(arguments, &exitCode);
+    if (!line)
+        return exitCode;
+
+    // Staying on top, finding the simulator's window and the global keys need
+    // X11: on a Wayland desktop Navoria runs through XWayland when it can.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Navoria draws nothing with OpenGL. Left on, the title animation's video
+    // output would load the desktop's OpenGL driver (with a software renderer,
+    // some 70 MB) for four seconds and keep it for the program's life; without
+    // it the frames are converted on the processor.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Navoria"));
+    QApplication::setApplicationVersion(navoriaversion());
     QApplication::setQuitOnLastWindowClosed(false);
+
+    StartupServices services = StartupServices::system();
+    std::unique_ptr<platform::Registry> namingSimulator;
+    if (!line->simulatorfolder.isEmpty()) {
+        namingSimulator = registrynamingsimulator(*services.registry, line->simulatorfolder);
+        services.registry = namingSimulator.get();
+    }
 
     fomlonglatcall strip;
     auto *title = new fomtitle(strip.flags());
-    switch (title->load(QCoreApplication::applicationDirPath(), StartupServices::system())) {
+    switch (title->load(QCoreApplication::applicationDirPath(), std::move(services))) {
     case StartupOutcome::Continue:
         break;
     case StartupOutcome::EndAfterFatal:
@@ -30,7 +59,10 @@ int main(int argc, char *argv[])
 
     title->handOver = [&strip, title] {
         QString error;
-        if (!strip.load(strip.flags().programfolder, &error, title)) {
+        ProgramFlags &flags = strip.flags();
+        flags.storefile =
+            preparelocationstore(flags.programfolder, userdatafolder(), title, &error);
+        if (flags.storefile.isEmpty() || !strip.load(flags.programfolder, &error, title)) {
             messagebox(title, error, boxstyle::Critical,
                        QStringLiteral("'Navoria' - Error Occurred"));
             QCoreApplication::exit(1);

@@ -180,7 +180,7 @@ void fommain::buildBottomRow(QWidget *picmain)
 void fommain::load()
 {
     QDir::setCurrent(m_flags.programfolder);
-    const QString store = m_flags.programfolder + QStringLiteral("Locations.mdb");
+    const QString store = m_flags.locationstore();
     m_datlocations.open(store, nullptr);
     m_datfind.open(store, nullptr);
     m_simbridge->FS98Connect();

@@ -313,10 +313,10 @@ void fomadd::resizeEvent(QResizeEvent *event)
 bool fomadd::load(int highestLocId, QString *error)
 {
     m_highestlocid = highestLocId;
-    const QString folder = m_targets.flags ? m_targets.flags->programfolder : QString();
-    if (!folder.isEmpty())
-        QDir::setCurrent(folder);
-    if (!m_store.open(folder + QStringLiteral("Locations.mdb"), error))
+    const ProgramFlags *flags = m_targets.flags;
+    if (flags)
+        QDir::setCurrent(flags->programfolder);
+    if (!m_store.open(flags ? flags->locationstore() : QStringLiteral("Locations.mdb"), error))
         return false;
     if (!m_designlayout.recorded())
         m_designlayout.record(this, ScaledControls);

@@ -272,7 +272,7 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
         programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
     QDir::setCurrent(m_flags.programfolder);
 
-    const QString storePath = m_flags.programfolder + QStringLiteral("Locations.mdb");
+    const QString storePath = m_flags.locationstore();
     QString reason;
     std::optional<int> highest;
     if (m_datlocations.open(storePath, &reason)) {
