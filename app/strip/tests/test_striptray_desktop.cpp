@@ -75,8 +75,14 @@ private Q_SLOTS:
         QTest::mouseClick(main.findChild<QPushButton *>(QStringLiteral("cmdhide")), Qt::LeftButton);
         QVERIFY(main.isHidden());
         QVERIFY(strip.isHidden());
-        QVERIFY(click(icon, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(main.isVisible(), 5000);
+        // The notification area may still be embedding the icon when its place is
+        // first known, and a click that lands before that is lost: click again.
+        bool shown = false;
+        for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+            QVERIFY(click(icon, 1));
+            shown = QTest::qWaitFor([&main] { return main.isVisible(); }, 2000);
+        }
+        QVERIFY(shown);
 
         // A right click opens the strip's menu (closed again once seen).
         bool menuOpened = false;
