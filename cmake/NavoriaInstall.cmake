@@ -43,7 +43,7 @@ if(NAVORIA_HOMEPAGE)
     set(NAVORIA_METAINFO_URLS "  <url type=\"homepage\">${NAVORIA_HOMEPAGE}</url>\n")
     string(APPEND NAVORIA_METAINFO_SCREENSHOTS "  <screenshots>\n")
     foreach(shot IN ITEMS "main-screen|The main screen with a departure and a destination"
-                          "strip|The heading strip over the simulator")
+                          "flying|Navoria flying the aircraft, the heading strip over the simulator")
         string(REPLACE "|" ";" parts "${shot}")
         list(GET parts 0 file)
         list(GET parts 1 caption)
