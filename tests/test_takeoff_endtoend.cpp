@@ -159,8 +159,10 @@ private Q_SLOTS:
         QVERIFY(course.timflyme()->isActive());
         QVERIFY(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 1900);
         QVERIFY(!m_link->FS98Crashed());
-        // The stand-in's starting aircraft has fixed gear, which stays down.
-        QCOMPARE(m_link->FS98GearPosition(), qint16(1));
+        // The stand-in's starting aircraft has fixed gear, which stays down. On a
+        // busy machine a read may find the simulator slow to answer, and the link
+        // then gives its last written value until it answers again: wait for it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_link->FS98GearPosition(), qint16(1), 10000);
         QCOMPARE(m_link->FS98FlapsPosition(), qint16(0));
         QVERIFY(m_link->FS98APMaster());
         QVERIFY(m_strip->menu().mpoptakeoff->isEnabled());

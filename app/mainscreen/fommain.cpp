@@ -203,7 +203,7 @@ void fommain::load()
 }
 
 // The cache indexes ids sparsely, so Highestlocid no longer sizes anything.
-bool fommain::loaddata(int, ProgressDisplay &progress, QString *error)
+bool fommain::loaddata(ProgressDisplay &progress, QString *error)
 {
     return m_cache.loaddata(m_datlocations, progress, error);
 }

@@ -36,7 +36,7 @@ public:
     void load();
 
     // Builds the cache of active locations with the progress shown on progress.
-    bool loaddata(int highestLocId, ProgressDisplay &progress, QString *error);
+    bool loaddata(ProgressDisplay &progress, QString *error);
 
     // Refills the area lists and both panels' place lists after the store was
     // amended; defined beside the maintenance screen.

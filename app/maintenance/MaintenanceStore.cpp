@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MaintenanceStore.h"
 
+#include "store/StoreRows.h"
 #include "storefile/LocationSchema.h"
 
 #include <QAtomicInt>
@@ -26,29 +27,6 @@ QVariant optionalValue(const std::optional<int> &value)
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
-}
-
-std::optional<int> optionalInt(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toInt();
-}
-
-const QString LocationColumns = QStringLiteral(
-    "locid, area, Name, latreagon, latdegrees, latminutes, latseconds, longreagon, longdegrees,"
-    " longminutes, longseconds, elevation, isairport, active, AddOn, hasfuel, controltower,"
-    " airportvorndb");
-
-const QString RunwayColumns = QStringLiteral(
-    "rowid, LocID, runway, runwaylength, runwaytype, runwayheading, runwayils, latreagon,"
-    " latdegrees, latminutes, latseconds, longreagon, longdegrees, longminutes, longseconds,"
-    " elevation, Runwaylatreal, Runwaylongreal, Runwayviewlat, Runwayviewlong");
-
-MinuteCoordinate coordinateAt(const QSqlQuery &query, int first)
-{
-    return {query.value(first).toString(), query.value(first + 1).toInt(),
-            query.value(first + 2).toInt(), query.value(first + 3).toInt()};
 }
 
 QVariantList coordinateValues(const MinuteCoordinate &c)
@@ -166,27 +144,14 @@ std::optional<locationrecord> MaintenanceStore::location(int locid)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!runBound(query,
-                  QStringLiteral("SELECT %1 FROM Locations WHERE locid = ?").arg(LocationColumns),
+                  QStringLiteral("SELECT %1 FROM Locations WHERE locid = ?").arg(locationFields()),
                   {locid})) {
         fail(query.lastError().text());
         return std::nullopt;
     }
     if (!query.next())
         return std::nullopt;
-    locationrecord row;
-    row.locid = query.value(0).toInt();
-    row.area = query.value(1).toString();
-    row.Name = query.value(2).toString();
-    row.latitude = coordinateAt(query, 3);
-    row.longitude = coordinateAt(query, 7);
-    row.elevation = optionalInt(query.value(11));
-    row.isairport = query.value(12).toBool();
-    row.active = query.value(13).toBool();
-    row.AddOn = query.value(14).toBool();
-    row.hasfuel = query.value(15).toBool();
-    row.controltower = query.value(16).toString();
-    row.airportvorndb = query.value(17).toString();
-    return row;
+    return locationAt(query);
 }
 
 std::optional<int> MaintenanceStore::highestLocId()
@@ -219,8 +184,8 @@ std::optional<std::vector<StoredRunway>> MaintenanceStore::runways(int locid)
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setForwardOnly(true);
     if (!runBound(query,
-                  QStringLiteral("SELECT %1 FROM Runways WHERE LocID = ? ORDER BY rowid")
-                      .arg(RunwayColumns),
+                  QStringLiteral("SELECT rowid, %1 FROM Runways WHERE LocID = ? ORDER BY rowid")
+                      .arg(runwayFields()),
                   {locid})) {
         fail(query.lastError().text());
         return std::nullopt;
@@ -229,20 +194,7 @@ std::optional<std::vector<StoredRunway>> MaintenanceStore::runways(int locid)
     while (query.next()) {
         StoredRunway stored;
         stored.rowid = query.value(0).toLongLong();
-        runwayrecord &r = stored.row;
-        r.LocID = query.value(1).toInt();
-        r.runway = query.value(2).toString();
-        r.runwaylength = optionalInt(query.value(3));
-        r.runwaytype = query.value(4).toString();
-        r.runwayheading = optionalInt(query.value(5));
-        r.runwayils = query.value(6).toString();
-        r.latitude = coordinateAt(query, 7);
-        r.longitude = coordinateAt(query, 11);
-        r.elevation = optionalInt(query.value(15));
-        r.Runwaylatreal = query.value(16).toDouble();
-        r.Runwaylongreal = query.value(17).toDouble();
-        r.Runwayviewlat = query.value(18).toDouble();
-        r.Runwayviewlong = query.value(19).toDouble();
+        stored.row = runwayAt(query, 1);
         rows.push_back(stored);
     }
     return rows;

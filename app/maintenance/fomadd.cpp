@@ -421,7 +421,7 @@ void fomadd::cmdback_Click()
             fomprogress progress(main);
             progress.lblprogress()->setText(
                 QStringLiteral("Amending the database - Please wait.."));
-            built = main->loaddata(m_highestlocid, progress, &error);
+            built = main->loaddata(progress, &error);
             progress.hide();
         }
         if (!built)

@@ -2,6 +2,7 @@
 #include "LocationStore.h"
 
 #include "storefile/LocationSchema.h"
+#include "StoreRows.h"
 #include "WildcardPattern.h"
 
 #include <QAtomicInt>
@@ -19,67 +20,6 @@ QString uniqueConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("navoria-store-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-std::optional<int> optionalInt(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toInt();
-}
-
-// The fields of each table in the order the lookups select them, so rows are
-// read by position rather than by searching the names for every value.
-const QString LocationFields = QStringLiteral(
-    "locid, area, Name, latreagon, latdegrees, latminutes, latseconds, longreagon, longdegrees,"
-    " longminutes, longseconds, elevation, isairport, active, AddOn, hasfuel, controltower,"
-    " airportvorndb");
-const QString RunwayFields = QStringLiteral(
-    "LocID, runway, runwaylength, runwaytype, runwayheading, runwayils, latreagon, latdegrees,"
-    " latminutes, latseconds, longreagon, longdegrees, longminutes, longseconds, elevation,"
-    " Runwaylatreal, Runwaylongreal, Runwayviewlat, Runwayviewlong");
-
-MinuteCoordinate coordinateAt(const QSqlQuery &query, int first)
-{
-    return {query.value(first).toString(), query.value(first + 1).toInt(),
-            query.value(first + 2).toInt(), query.value(first + 3).toInt()};
-}
-
-locationrecord locationAt(const QSqlQuery &query)
-{
-    locationrecord row;
-    row.locid = query.value(0).toInt();
-    row.area = query.value(1).toString();
-    row.Name = query.value(2).toString();
-    row.latitude = coordinateAt(query, 3);
-    row.longitude = coordinateAt(query, 7);
-    row.elevation = optionalInt(query.value(11));
-    row.isairport = query.value(12).toBool();
-    row.active = query.value(13).toBool();
-    row.AddOn = query.value(14).toBool();
-    row.hasfuel = query.value(15).toBool();
-    row.controltower = query.value(16).toString();
-    row.airportvorndb = query.value(17).toString();
-    return row;
-}
-
-runwayrecord runwayAt(const QSqlQuery &query)
-{
-    runwayrecord row;
-    row.LocID = query.value(0).toInt();
-    row.runway = query.value(1).toString();
-    row.runwaylength = optionalInt(query.value(2));
-    row.runwaytype = query.value(3).toString();
-    row.runwayheading = optionalInt(query.value(4));
-    row.runwayils = query.value(5).toString();
-    row.latitude = coordinateAt(query, 6);
-    row.longitude = coordinateAt(query, 10);
-    row.elevation = optionalInt(query.value(14));
-    row.Runwaylatreal = query.value(15).toDouble();
-    row.Runwaylongreal = query.value(16).toDouble();
-    row.Runwayviewlat = query.value(17).toDouble();
-    row.Runwayviewlong = query.value(18).toDouble();
-    return row;
 }
 
 QString withCondition(const QString &sql, const SqlCondition &condition)
@@ -288,7 +228,7 @@ std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
     QSqlQuery query(database());
     if (!run(query,
              QStringLiteral("SELECT %1 FROM Locations WHERE active <> 0 AND %2 ORDER BY locid")
-                 .arg(LocationFields, ValidLocation),
+                 .arg(locationFields(), ValidLocation),
              {}))
         return std::nullopt;
     std::vector<locationrecord> rows;
@@ -329,7 +269,7 @@ std::optional<locationrecord> LocationStore::locationByAreaAndName(const QString
     return oneLocation(
         QStringLiteral(
             "SELECT %1 FROM Locations WHERE area = ? AND Name = ? AND active <> 0 AND %2")
-            .arg(LocationFields, ValidLocation),
+            .arg(locationFields(), ValidLocation),
         {area, name});
 }
 
@@ -346,7 +286,7 @@ std::optional<int> LocationStore::locationIdByAreaAndName(const QString &area, c
 std::optional<locationrecord> LocationStore::locationById(int locid)
 {
     return oneLocation(QStringLiteral("SELECT %1 FROM Locations WHERE locid = ? AND %2")
-                           .arg(LocationFields, ValidLocation),
+                           .arg(locationFields(), ValidLocation),
                        {locid});
 }
 
@@ -364,7 +304,7 @@ std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int loc
     QSqlQuery query(database());
     if (!run(query,
              QStringLiteral("SELECT %1 FROM Runways WHERE LocID = ? AND runway = ? AND %2")
-                 .arg(RunwayFields, ValidRunway),
+                 .arg(runwayFields(), ValidRunway),
              {locid, runway}) ||
         !query.next())
         return std::nullopt;

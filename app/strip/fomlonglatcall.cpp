@@ -296,7 +296,7 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
     m_fommain->load();
     {
         fomprogress progress(m_fommain.get());
-        if (!m_fommain->loaddata(*highest, progress, &reason)) {
+        if (!m_fommain->loaddata(progress, &reason)) {
             if (error)
                 *error = QStringLiteral("The location database %1 cannot be read.\n\n%2")
                              .arg(QDir::toNativeSeparators(storePath), reason);
