@@ -3,8 +3,8 @@
 // the course computation.
 #include "fommain.h"
 
-#include "automation/CourseFollowing.h"
 #include "AccessKeysFrame.h"
+#include "automation/CourseFollowing.h"
 #include "glidepane/ControlMessageBox.h"
 #include "hintlatch/Hintlatch.h"
 #include "nav/Course.h"
