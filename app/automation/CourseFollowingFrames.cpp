@@ -19,22 +19,12 @@ const QString MenuVisibleTip =
 const QString AutopilotTip =
     QStringLiteral("Use this mode when flying with auto-pilot heading turned on");
 
-template <typename Control>
-Control *placeAt(Control *control, const QString &name, double left, double top, double width,
-                 double height)
-{
-    control->setObjectName(name);
-    control->setProperty(DesignedProperty, true);
-    control->setGeometry(twipsRect(left, top, width, height));
-    return control;
-}
-
 // An up/down bar: the top arrow raises the value and the bottom arrow lowers it,
 // and the thumb sits at the top for the highest value.
 QScrollBar *placeUpDown(QWidget *parent, const QString &name, int maximum, int step, double left,
                         double top)
 {
-    auto *bar = placeAt(new QScrollBar(Qt::Vertical, parent), name, left, top, 255, 600);
+    auto *bar = placeControl(new QScrollBar(Qt::Vertical, parent), name, left, top, 255, 600);
     bar->setRange(0, maximum);
     bar->setSingleStep(step);
     bar->setPageStep(step);
@@ -70,8 +60,8 @@ QFrame *placeBox(QWidget *parent, const QString &name, double left, double top, 
 void CourseFollowing::buildHeadingFrame(QWidget *page)
 {
     // The left part of the page; the access keys' frame takes the right part.
-    m_frmheadingopt = placeAt(new QGroupBox(QStringLiteral("Heading Options"), page),
-                              QStringLiteral("frmheadingopt"), 60, 60, 3016, 3400);
+    m_frmheadingopt = placeControl(new QGroupBox(QStringLiteral("Heading Options"), page),
+                                   QStringLiteral("frmheadingopt"), 60, 60, 3016, 3400);
     struct Option
     {
         QRadioButton **control;
@@ -118,9 +108,9 @@ void CourseFollowing::buildHeadingFrame(QWidget *page)
     m_picaltitude = placeBox(m_frmheadingopt, QStringLiteral("picaltitude"), 90, 2220, 2836, 1120);
     placeLabel(m_picaltitude, QStringLiteral("lblaltitudehead"),
                QStringLiteral("Crusing altitude in feet"), 60, 40, 2700, 240);
-    m_chkaltitude =
-        placeAt(new QCheckBox(QStringLiteral("Auto altitude and speed control"), m_picaltitude),
-                QStringLiteral("chkaltitude"), 60, 300, 2700, 280);
+    m_chkaltitude = placeControl(
+        new QCheckBox(QStringLiteral("Auto altitude and speed control"), m_picaltitude),
+        QStringLiteral("chkaltitude"), 60, 300, 2700, 280);
     m_chkaltitude->setChecked(true);
     m_picfeet = placePanel(m_picaltitude, QStringLiteral("picfeet"), 60, 600, 2700, 620);
     m_scrautoalt = placeUpDown(m_picfeet, QStringLiteral("scrautoalt"), 3100, 50, 1400, 0);
@@ -150,8 +140,8 @@ void CourseFollowing::buildHeadingFrame(QWidget *page)
 void CourseFollowing::buildAircraftFrame(QWidget *page)
 {
     auto *frame =
-        placeAt(new QGroupBox(QStringLiteral("&Aircraft Status In Flight Simulator 98"), page),
-                QStringLiteral("frmaircraft"), 60, 3520, 3016, 860);
+        placeControl(new QGroupBox(QStringLiteral("&Aircraft Status In Flight Simulator 98"), page),
+                     QStringLiteral("frmaircraft"), 60, 3520, 3016, 860);
     m_lblcurrentaircraft =
         placeValueLabel(frame, QStringLiteral("lblcurrentaircraft"), 90, 300, 2836, 460);
     m_lblcurrentaircraft->setToolTip(MenuVisibleTip);

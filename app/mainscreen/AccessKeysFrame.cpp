@@ -61,16 +61,6 @@ const std::array<const char *, AccessKeysFrame::ListLines> FunctionLines = {
     "Shift & ESC = Show current main screen",
 };
 
-template <typename Control>
-Control *placed(Control *control, const QString &name, double left, double top, double width,
-                double height)
-{
-    control->setObjectName(name);
-    control->setProperty(DesignedProperty, true);
-    control->setGeometry(twipsRect(left, top, width, height));
-    return control;
-}
-
 } // namespace
 
 AccessFaceButton::AccessFaceButton(Face face, QWidget *parent)
@@ -147,7 +137,7 @@ AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *pa
     , m_flags(flags)
     , m_keys(keys)
 {
-    placed(this, indexedName("SSFrame3", 1), FrameLeft, FrameTop, FrameWidth, FrameHeight);
+    placeControl(this, indexedName("SSFrame3", 1), FrameLeft, FrameTop, FrameWidth, FrameHeight);
     buildSwitch();
     buildSetChoice();
     buildList(0);
@@ -181,10 +171,10 @@ AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *pa
 void AccessKeysFrame::buildSwitch()
 {
     for (int i = 0; i < 2; ++i) {
-        auto *button = placed(new AccessFaceButton(i == 0 ? AccessFaceButton::Face::SwitchOff
-                                                          : AccessFaceButton::Face::SwitchOn,
-                                                   this),
-                              indexedName("cmdaccess", i), Inset + 30, SwitchTop, 720, 330);
+        auto *button = placeControl(new AccessFaceButton(i == 0 ? AccessFaceButton::Face::SwitchOff
+                                                                : AccessFaceButton::Face::SwitchOn,
+                                                         this),
+                                    indexedName("cmdaccess", i), Inset + 30, SwitchTop, 720, 330);
         m_cmdaccess[static_cast<size_t>(i)] = button;
         connect(button, &QAbstractButton::clicked, this, [this, i] { cmdaccess_Click(i); });
     }
@@ -208,10 +198,10 @@ void AccessKeysFrame::buildSetChoice()
     for (const Choice &c : choices) {
         for (int i : {c.unchosen, c.unchosen + 1}) {
             auto *button =
-                placed(new AccessFaceButton(i == c.unchosen ? AccessFaceButton::Face::Unchosen
-                                                            : AccessFaceButton::Face::Chosen,
-                                            m_picaccess),
-                       indexedName("cmdaccess", i), 30, c.top, 280, 280);
+                placeControl(new AccessFaceButton(i == c.unchosen ? AccessFaceButton::Face::Unchosen
+                                                                  : AccessFaceButton::Face::Chosen,
+                                                  m_picaccess),
+                             indexedName("cmdaccess", i), 30, c.top, 280, 280);
             m_cmdaccess[static_cast<size_t>(i)] = button;
             connect(button, &QAbstractButton::clicked, this, [this, i] { cmdaccess_Click(i); });
         }

@@ -41,30 +41,16 @@ void WaitScope::close()
         m_wait->close();
 }
 
-namespace {
-
-template <typename Control>
-Control *place(Control *control, const QString &name, double left, double top, double width,
-               double height)
-{
-    control->setObjectName(name);
-    control->setProperty(DesignedProperty, true);
-    control->setGeometry(twipsRect(left, top, width, height));
-    return control;
-}
-
-} // namespace
-
 QCheckBox *placeCheck(QWidget *parent, const QString &name, const QString &caption, double left,
                       double top, double width, double height)
 {
-    return place(new QCheckBox(caption, parent), name, left, top, width, height);
+    return placeControl(new QCheckBox(caption, parent), name, left, top, width, height);
 }
 
 QGroupBox *placeGroup(QWidget *parent, const QString &name, const QString &title, double left,
                       double top, double width, double height)
 {
-    return place(new QGroupBox(title, parent), name, left, top, width, height);
+    return placeControl(new QGroupBox(title, parent), name, left, top, width, height);
 }
 
 QWidget *placeHeading(QWidget *parent, const QString &name, const QString &text, double left,

@@ -16,16 +16,6 @@
 
 namespace {
 
-template <typename Control>
-Control *place(Control *control, const QString &name, double left, double top, double width,
-               double height)
-{
-    control->setObjectName(name);
-    control->setProperty(DesignedProperty, true);
-    control->setGeometry(twipsRect(left, top, width, height));
-    return control;
-}
-
 // The user's alphabet: "[Épinal/Mirecourt]" sorts among the E's and "[Ürümqi]"
 // among the U's, not after Z. The C locale's collation is raw character codes,
 // so there the lists take English order, which still places accented letters
@@ -60,7 +50,7 @@ QString indexedName(const char *name, int index)
 QLabel *placeLabel(QWidget *parent, const QString &name, const QString &text, double left,
                    double top, double width, double height)
 {
-    return place(new QLabel(text, parent), name, left, top, width, height);
+    return placeControl(new QLabel(text, parent), name, left, top, width, height);
 }
 
 QLabel *placeValueLabel(QWidget *parent, const QString &name, double left, double top, double width,
@@ -75,7 +65,8 @@ QPushButton *placeButton(QWidget *parent, const QString &name, const QString &ca
                          const QString &tooltip, double left, double top, double width,
                          double height)
 {
-    QPushButton *button = place(new QPushButton(caption, parent), name, left, top, width, height);
+    QPushButton *button =
+        placeControl(new QPushButton(caption, parent), name, left, top, width, height);
     button->setToolTip(tooltip);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
@@ -84,7 +75,8 @@ QPushButton *placeButton(QWidget *parent, const QString &name, const QString &ca
 QRadioButton *placeOption(QWidget *parent, const QString &name, const QString &caption, double left,
                           double top, double width, double height)
 {
-    QRadioButton *option = place(new QRadioButton(caption, parent), name, left, top, width, height);
+    QRadioButton *option =
+        placeControl(new QRadioButton(caption, parent), name, left, top, width, height);
     option->setToolTip(caption);
     return option;
 }
@@ -92,7 +84,7 @@ QRadioButton *placeOption(QWidget *parent, const QString &name, const QString &c
 QComboBox *placeList(QWidget *parent, const QString &name, const QString &tooltip, double left,
                      double top, double width, double height)
 {
-    QComboBox *list = place(new QComboBox(parent), name, left, top, width, height);
+    QComboBox *list = placeControl(new QComboBox(parent), name, left, top, width, height);
     list->setToolTip(tooltip);
     list->setInsertPolicy(QComboBox::NoInsert);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -102,7 +94,8 @@ QComboBox *placeList(QWidget *parent, const QString &name, const QString &toolti
 QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, double left,
                            double top, double width, double height)
 {
-    QScrollBar *bar = place(new QScrollBar(Qt::Horizontal, parent), name, left, top, width, height);
+    QScrollBar *bar =
+        placeControl(new QScrollBar(Qt::Horizontal, parent), name, left, top, width, height);
     bar->setRange(0, maximum);
     bar->setPageStep(1);
     return bar;
@@ -111,7 +104,7 @@ QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, do
 QFrame *placePanel(QWidget *parent, const QString &name, double left, double top, double width,
                    double height)
 {
-    return place(new QFrame(parent), name, left, top, width, height);
+    return placeControl(new QFrame(parent), name, left, top, width, height);
 }
 
 void fillSorted(QComboBox *list, QStringList texts)

@@ -5,8 +5,11 @@
 // controls carry the property DesignedProperty, which the rescaling of a screen
 // uses to tell its own controls from the toolkit's inner parts.
 
+#include "shell/Twips.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +21,18 @@ class QScrollBar;
 class QWidget;
 
 inline constexpr char DesignedProperty[] = "navoria_designed";
+
+// Names a control of any kind, marks it as placed by design and puts it at its
+// design position.
+template <typename Control>
+Control *placeControl(Control *control, const QString &name, double left, double top, double width,
+                      double height)
+{
+    control->setObjectName(name);
+    control->setProperty(DesignedProperty, true);
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
 
 // The name of a member of a control array, "cboareas(0)".
 QString indexedName(const char *name, int index);
