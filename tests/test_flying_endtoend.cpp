@@ -9,6 +9,7 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
+#include "Photographs.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "SimWindowsClient.h"
@@ -50,27 +51,6 @@ double distanceNm(double latitude, double longitude)
     const double east = (longitude - DestinationLongitude) * NmPerDegree *
                         std::cos(DestinationLatitude * PiOver180);
     return std::hypot(north, east);
-}
-
-// With NAVORIA_SCREENSHOTS naming a folder (and a real X server), the FlyMe
-// flight is photographed there: the heading options, then the strip over the
-// simulator's moving map while Navoria flies.
-bool photographing()
-{
-    return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
-}
-
-void photograph(const QString &name, int settleMs, const QRect &area = {})
-{
-    if (!photographing())
-        return;
-    QTest::qWait(settleMs);
-    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
-    QDir().mkpath(folder);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect cut = area.isNull() ? screen->geometry() : area;
-    QVERIFY(screen->grabWindow(0, cut.x(), cut.y(), cut.width(), cut.height())
-                .save(folder + QLatin1Char('/') + name));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "automation/SimulatorWindow.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
+#include "Photographs.h"
 #include "shell/fomtitle.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
@@ -33,26 +34,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool photographing()
-{
-    return !qEnvironmentVariableIsEmpty("NAVORIA_SCREENSHOTS");
-}
-
-// The screen as the X server shows it, cut to a rectangle (all of it when null),
-// after the windows have had settleMs to paint.
-void photograph(const QString &name, int settleMs, const QRect &area = {})
-{
-    if (!photographing())
-        return;
-    QTest::qWait(settleMs);
-    const QString folder = qEnvironmentVariable("NAVORIA_SCREENSHOTS");
-    QDir().mkpath(folder);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect cut = area.isNull() ? screen->geometry() : area;
-    QVERIFY(screen->grabWindow(0, cut.x(), cut.y(), cut.width(), cut.height())
-                .save(folder + QLatin1Char('/') + name));
 }
 
 QString run(const QString &program, const QStringList &arguments)
