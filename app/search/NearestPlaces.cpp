@@ -31,8 +31,8 @@ double distanceNm(double latitude, double longitude, double latitude0, double lo
 NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int> &candidateids,
                               double longitude0, double latitude0)
 {
-    NearestSlots kept{};
-    // Distances are kept in single precision and compared so, which makes two
+    NearestSlots nearestslots{};
+    // Distances are nearestslots in single precision and compared so, which makes two
     // equally distant places equal here and keeps the one met first.
     float threshold = EmptyDistance;
     size_t replace = 0;
@@ -40,28 +40,28 @@ NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int>
     const double sin0 = std::sin(latitude0);
     const double cos0 = std::cos(latitude0);
     for (const int id : candidateids) {
-        const CachedLocation *row = cache.byId(id);
+        const CachedLocation *row = cache.locrow(id);
         if (!row)
             continue;
         const double x = std::sin(row->latitude) * sin0 +
                          std::cos(row->latitude) * cos0 * std::cos(row->longitude - longitude0);
-        // Plainly farther than the farthest kept: no need for the exact distance.
+        // Plainly farther than the farthest nearestslots: no need for the exact distance.
         if (threshold < EmptyDistance && x < std::cos(threshold / NmPerRadian) - FarMargin)
             continue;
         const float d = static_cast<float>(distanceFromCosine(x));
         if (!(d < threshold))
             continue;
-        kept[replace] = {static_cast<int>(row - first + 1), d};
-        // The next to go is the farthest kept, the lowest-numbered of equals.
+        nearestslots[replace] = {static_cast<int>(row - first + 1), d};
+        // The next to go is the farthest nearestslots, the lowest-numbered of equals.
         threshold = 0;
-        for (size_t s = 0; s < kept.size(); ++s) {
-            if (kept[s].distance > threshold) {
-                threshold = kept[s].distance;
+        for (size_t s = 0; s < nearestslots.size(); ++s) {
+            if (nearestslots[s].distance > threshold) {
+                threshold = nearestslots[s].distance;
                 replace = s;
             }
         }
     }
-    return kept;
+    return nearestslots;
 }
 
 std::vector<NearestSlot> nearestInOrder(NearestSlots kept)

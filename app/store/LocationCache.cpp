@@ -16,7 +16,7 @@ double cacheAngle(const MinuteCoordinate &c, const QString &negativeLetter)
 
 } // namespace
 
-const CachedLocation *LocationCache::byId(int locid) const
+const CachedLocation *LocationCache::locrow(int locid) const
 {
     const auto found =
         std::lower_bound(m_rows.begin(), m_rows.end(), locid,

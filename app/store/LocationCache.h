@@ -35,8 +35,10 @@ public:
     const std::vector<CachedLocation> &locationcache() const { return m_rows; }
     int activecount() const { return static_cast<int>(m_rows.size()); }
 
-    // The cached row of an active location, or nullptr for an id with none.
-    const CachedLocation *byId(int locid) const;
+    // The index from id to cached row: the row of an active location, or nullptr
+    // for an id with none. A search over the rows (kept in ascending id), not an
+    // array as long as the highest id.
+    const CachedLocation *locrow(int locid) const;
 
     // Rebuilds the cache from every active row of the store in ascending id.
     // The id index is as large as the rows, however high or sparse the ids are,
@@ -46,5 +48,5 @@ public:
     bool loaddata(LocationStore &store, ProgressDisplay &progress, QString *error);
 
 private:
-    std::vector<CachedLocation> m_rows; // ascending locid, so byId can halve its way in
+    std::vector<CachedLocation> m_rows; // ascending locid, so locrow can halve its way in
 };

@@ -336,7 +336,7 @@ void TestMaintenance::addsNonAirportAtAircraftPositionAndListsItAfterGoBack()
     QVERIFY(mainScreen().isVisible());
     QVERIFY(!screen().maintchanged());
     QCOMPARE(mainScreen().cache().activecount(), before + 1);
-    QVERIFY(mainScreen().cache().byId(11));
+    QVERIFY(mainScreen().cache().locrow(11));
     const RoutePanel &to = mainScreen().panel(Destination);
     QCOMPARE(to.cboareas->currentText(), QStringLiteral("England"));
     QVERIFY(to.cbolocations->findText(QStringLiteral("[Kent] Heathfield")) >= 0);

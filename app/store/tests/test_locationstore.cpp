@@ -210,16 +210,16 @@ void TestLocationStore::buildsCacheOfActiveLocations()
     for (const CachedLocation &row : cache.locationcache())
         ids.append(row.locid);
     QCOMPARE(ids, (QList<int>{1, 2, 3, 7}));
-    QVERIFY(!cache.byId(4));
-    QVERIFY(!cache.byId(5));
-    QVERIFY(!cache.byId(10));
+    QVERIFY(!cache.locrow(4));
+    QVERIFY(!cache.locrow(5));
+    QVERIFY(!cache.locrow(10));
 
-    const CachedLocation *sydney = cache.byId(7);
+    const CachedLocation *sydney = cache.locrow(7);
     QVERIFY(sydney);
     QCOMPARE(sydney->latitude, -(33 + 56 / 60.0 + 50 / 6000.0) / 57.3);
     QCOMPARE(sydney->longitude, (151 + 10 / 60.0 + 61 / 6000.0) / 57.3);
-    QCOMPARE(cache.byId(1)->longitude, -(0 + 27 / 60.0 + 50 / 6000.0) / 57.3);
-    QVERIFY(!cache.byId(3)->isairport);
+    QCOMPARE(cache.locrow(1)->longitude, -(0 + 27 / 60.0 + 50 / 6000.0) / 57.3);
+    QVERIFY(!cache.locrow(3)->isairport);
 }
 
 void TestLocationStore::growsIndexForIdsAboveHighest()
@@ -227,8 +227,8 @@ void TestLocationStore::growsIndexForIdsAboveHighest()
     LocationCache cache;
     RecordingProgress progress;
     QVERIFY(cache.loaddata(m_store, progress, nullptr));
-    QVERIFY(cache.byId(7));
-    QCOMPARE(cache.byId(7)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
+    QVERIFY(cache.locrow(7));
+    QCOMPARE(cache.locrow(7)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
 }
 
 void TestLocationStore::refusesUnusableHighestLocId_data()
@@ -275,12 +275,12 @@ void TestLocationStore::indexesHugeSparseIdsByTheRows()
     RecordingProgress progress;
     QVERIFY(cache.loaddata(m_store, progress, nullptr));
     QCOMPARE(cache.activecount(), 4);
-    QVERIFY(cache.byId(2147483000));
-    QCOMPARE(cache.byId(2147483000)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
-    QVERIFY(!cache.byId(7));
-    QVERIFY(!cache.byId(2147483646));
-    QVERIFY(!cache.byId(0));
-    QVERIFY(!cache.byId(-1));
+    QVERIFY(cache.locrow(2147483000));
+    QCOMPARE(cache.locrow(2147483000)->Name, QStringLiteral("[Sydney] Kingsford Smith"));
+    QVERIFY(!cache.locrow(7));
+    QVERIFY(!cache.locrow(2147483646));
+    QVERIFY(!cache.locrow(0));
+    QVERIFY(!cache.locrow(-1));
 }
 
 void TestLocationStore::leavesDamagedRowsOut_data()
@@ -347,7 +347,7 @@ void TestLocationStore::leavesDamagedRowsOut()
         LocationCache cache;
         RecordingProgress progress;
         QVERIFY(cache.loaddata(m_store, progress, nullptr));
-        QVERIFY(!cache.byId(1));
+        QVERIFY(!cache.locrow(1));
         QCOMPARE(cache.activecount(), 3);
         // Its id is still known, so no other place can take its name.
         QCOMPARE(m_store.locationIdByAreaAndName(england, heathrow), std::optional<int>(1));
