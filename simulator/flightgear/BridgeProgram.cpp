@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BridgeProgram.h"
+
+#include "AircraftTable.h"
+#include "BridgeOptions.h"
+#include "BridgeSession.h"
+#include "BridgeWindow.h"
+#include "FgFeed.h"
+#include "Installation.h"
+#include "LinkEndpoint.h"
+#include "Platform.h"
+#include "PublishedWindows.h"
+#include "SimLog.h"
+#include "SimWindowsProtocol.h"
+#include "TerminationSignal.h"
+#include "WindowService.h"
+
+#include <QApplication>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace BridgeProgram {
+
+namespace {
+
+void print(const QString &text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+}
+
+int install(const BridgeOptions &options)
+{
+    const QString &folder = options.installFolder;
+    const fg::AircraftProfile profile = fg::FgPropertyTable::profileFor(options.aircraft);
+    const InstallSources sources{QCoreApplication::applicationFilePath(),
+                                 QCoreApplication::applicationDirPath(), AircraftTable::titles(),
+                                 profile.title};
+    QString error;
+    if (!Installation::install(folder, sources, *platform::systemRegistry(), &error)) {
+        print(QStringLiteral("fgbridge: the installation failed: %1").arg(error));
+        return 1;
+    }
+    print(QStringLiteral("fgbridge: installed in %1 for FlightGear's %2 (as \"%3\")")
+              .arg(Installation(folder).folder(), options.aircraft, profile.title));
+    return 0;
+}
+
+int writeProtocol(const BridgeOptions &options)
+{
+    QSaveFile file(options.protocolFile);
+    const QByteArray xml = fg::FgFeed::protocolXml(fg::FgPropertyTable().fedRows());
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+        print(QStringLiteral("fgbridge: cannot write %1: %2")
+                  .arg(options.protocolFile, file.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+QString linkEndpoint(SimLog &log)
+{
+    const simlink::Endpoint endpoint = simlink::resolveEndpoint(true);
+    if (!endpoint.ok()) {
+        log.report(
+            QStringLiteral("no link endpoint: %1").arg(QString::fromStdString(endpoint.error)));
+        return {};
+    }
+    return QString::fromStdString(endpoint.path);
+}
+
+int serve(const BridgeOptions &options)
+{
+    const Installation installation(
+        options.folder.isEmpty() ? QCoreApplication::applicationDirPath() : options.folder);
+    SimLog log;
+    log.setFile(installation.logPath());
+
+    fg::BridgeSession session(installation, log, options.aircraft);
+    QString error;
+    if (!session.start(options.genericPort, options.propsPort, &error)) {
+        log.report(error);
+        return 1;
+    }
+    if (const QString endpoint = linkEndpoint(log); !endpoint.isEmpty())
+        session.setLinkEndpoint(endpoint);
+
+    fg::BridgeWindow window(session);
+    window.show();
+
+    PublishedWindows published;
+    WindowService service(published);
+    const QString windowsEndpoint = options.windowsEndpoint.isEmpty()
+                                        ? platform::simwindows::defaultEndpoint()
+                                        : options.windowsEndpoint;
+    if (!service.listen(windowsEndpoint, &error))
+        log.report(error);
+
+    TerminationSignal::quitOnSignal(&window);
+    return QApplication::exec();
+}
+
+} // namespace
+
+int run(int argc, char *argv[])
+{
+    const bool windowless = std::any_of(argv + 1, argv + argc, [](const char *argument) {
+        return std::strncmp(argument, "--install", 9) == 0 ||
+               std::strncmp(argument, "--write-protocol", 16) == 0 ||
+               std::strcmp(argument, "--help") == 0;
+    });
+    std::unique_ptr<QCoreApplication> application;
+    if (windowless)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("fgbridge"));
+    QString error;
+    const std::optional<BridgeOptions> options =
+        BridgeOptions::parse(QCoreApplication::arguments(), &error);
+    if (!options) {
+        print(error);
+        return 2;
+    }
+    if (!options->installFolder.isEmpty())
+        return install(*options);
+    if (!options->protocolFile.isEmpty())
+        return writeProtocol(*options);
+    if (!qobject_cast<QApplication *>(application.get())) {
+        print(QStringLiteral("fgbridge: nothing to do"));
+        return 2;
+    }
+    return serve(*options);
+}
+
+} // namespace BridgeProgram

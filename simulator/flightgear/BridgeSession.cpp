@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BridgeSession.h"
+
+#include "SimLog.h"
+
+namespace fg {
+
+BridgeSession::BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
+                             QObject *parent)
+    : QObject(parent)
+    , m_installation(installation)
+    , m_log(log)
+    , m_table(aircraft)
+    , m_mirror(m_table)
+    , m_feed(m_mirror)
+    , m_writer(m_table)
+    , m_modules(log)
+{
+    connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::supervise);
+    connect(&m_feed, &FgFeed::badPacket, this, [this](const QString &why) { m_log.report(why); });
+    connect(&m_properties, &FgProperties::problem, this,
+            [this](const QString &why) { m_log.report(why); });
+    connect(&m_properties, &FgProperties::aircraftReported, this, &BridgeSession::useAircraft);
+    connect(&m_properties, &FgProperties::connectedChanged, this, [this](bool connected) {
+        m_log.report(connected ? QStringLiteral("FlightGear's property interface connected")
+                               : QStringLiteral("FlightGear's property interface went away"));
+        supervise();
+    });
+    m_supervisor.setInterval(SuperviseIntervalMs);
+    connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
+}
+
+// The modules go first: they hold the mirror and the written callback.
+BridgeSession::~BridgeSession()
+{
+    m_modules.stopAll();
+}
+
+bool BridgeSession::start(quint16 genericPort, quint16 propsPort, QString *error)
+{
+    if (!m_feed.listen(genericPort, error))
+        return false;
+    m_properties.connectTo(propsPort);
+    m_supervisor.start();
+    return true;
+}
+
+void BridgeSession::setLinkEndpoint(const QString &endpoint)
+{
+    m_linkEndpoint = endpoint.toLocal8Bit();
+    m_host.map = m_mirror.map().data();
+    m_host.endpoint = m_linkEndpoint.constData();
+    m_host.context = this;
+    m_host.written = &BridgeSession::takeWritten;
+    supervise();
+}
+
+void BridgeSession::supervise()
+{
+    if (m_linkEndpoint.isEmpty())
+        return;
+    const qint64 age = m_mirror.ageMs();
+    const bool fresh = age >= 0 && age < GoneAfterMs;
+    if (!m_served && fresh) {
+        m_modules.loadAll(m_installation.modulesFolder(), m_host);
+        m_served = !m_modules.started().isEmpty();
+        if (m_served) {
+            m_log.report(QStringLiteral("FlightGear is there: the link is served"));
+            emit linkChanged(true);
+        }
+    } else if (m_served && !fresh && !m_properties.isConnected()) {
+        m_modules.stopAll();
+        m_served = false;
+        m_log.report(QStringLiteral("FlightGear is gone: the link is not served until it is back"));
+        emit linkChanged(false);
+    }
+}
+
+void BridgeSession::takeWritten(void *context, unsigned int offset, unsigned int length)
+{
+    static_cast<BridgeSession *>(context)->written(offset, length);
+}
+
+void BridgeSession::written(quint32 offset, quint32 length)
+{
+    QStringList notes;
+    const std::vector<PropertySet> sets =
+        m_writer.translate(m_mirror.map(), offset, length, &notes);
+    for (const QString &note : notes)
+        m_log.report(note);
+    send(sets);
+}
+
+void BridgeSession::send(const std::vector<PropertySet> &sets)
+{
+    for (const PropertySet &set : sets)
+        m_properties.send(set);
+}
+
+void BridgeSession::setAirspeed(double knots)
+{
+    send(FgWriter::airspeed(knots));
+}
+
+void BridgeSession::setPaused(bool paused)
+{
+    send({{QStringLiteral("/sim/freeze/master"), paused ? 1.0 : 0.0, true, std::nullopt}});
+}
+
+void BridgeSession::useAircraft(const QString &aircraft)
+{
+    const bool changed = aircraft != m_table.profile().name;
+    m_table = FgPropertyTable(aircraft);
+    m_writer.setTable(m_table);
+    if (changed)
+        m_mirror.setTable(m_table);
+    m_log.report(QStringLiteral("FlightGear flies the %1 (as our \"%2\")")
+                     .arg(aircraft, m_table.profile().title));
+    QString error;
+    if (!m_installation.writeTemporarySituation(m_table.profile().title, &error))
+        m_log.report(error);
+    emit aircraftChanged(aircraft);
+}
+
+} // namespace fg

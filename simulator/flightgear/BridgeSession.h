@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One run of the FlightGear bridge without its window: the mirror of the
+// variable map fed from FlightGear's output, the property client its writes go
+// to, and the modules of the installation serving the mirror. The modules run
+// only while FlightGear is there, so the link answers "not working" while it is
+// away and works again when it is back.
+
+#include "FgFeed.h"
+#include "FgMirror.h"
+#include "FgProperties.h"
+#include "FgPropertyTable.h"
+#include "FgWriter.h"
+#include "Installation.h"
+#include "ModuleInterface.h"
+#include "ModuleLoader.h"
+
+#include <QObject>
+#include <QTimer>
+
+class SimLog;
+
+namespace fg {
+
+class BridgeSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // FlightGear counts as gone when no packet came for this long and its
+    // property interface is not connected.
+    static constexpr int GoneAfterMs = 2000;
+    static constexpr int SuperviseIntervalMs = 250;
+
+    BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
+                  QObject *parent = nullptr);
+    ~BridgeSession() override;
+
+    // Receives FlightGear's output on 127.0.0.1:genericPort and connects to its
+    // property interface on 127.0.0.1:propsPort. False when the output cannot be
+    // received, with the reason in error.
+    bool start(quint16 genericPort, quint16 propsPort, QString *error);
+    // Where the modules serve the link once FlightGear is there.
+    void setLinkEndpoint(const QString &endpoint);
+
+    bool linkServed() const { return m_served; }
+    const FgMirror &mirror() const { return m_mirror; }
+    FgFeed &feed() { return m_feed; }
+    FgProperties &properties() { return m_properties; }
+    const FgPropertyTable &table() const { return m_table; }
+    QStringList startedModules() const { return m_modules.started(); }
+
+    // The speed dialog's OK: the aircraft's true airspeed (0 stops it).
+    void setAirspeed(double knots);
+    // Freezes or releases FlightGear.
+    void setPaused(bool paused);
+
+signals:
+    void linkChanged(bool served);
+    void aircraftChanged(const QString &aircraft);
+
+private:
+    static void takeWritten(void *context, unsigned int offset, unsigned int length);
+    void written(quint32 offset, quint32 length);
+    void send(const std::vector<PropertySet> &sets);
+    void supervise();
+    void useAircraft(const QString &aircraft);
+
+    Installation m_installation;
+    SimLog &m_log;
+    FgPropertyTable m_table;
+    FgMirror m_mirror;
+    FgFeed m_feed;
+    FgProperties m_properties;
+    FgWriter m_writer;
+    QTimer m_supervisor;
+    QByteArray m_linkEndpoint;
+    FsModuleHost m_host{};
+    ModuleLoader m_modules;
+    bool m_served = false;
+};
+
+} // namespace fg

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// FlightGear's generic-protocol output, received on a UDP socket bound to the
+// loopback address only: one line per packet, a marker then one number per fed
+// row of the table. Every packet is checked whole; a bad one is counted, its
+// reason kept, and nothing of it reaches the mirror.
+
+#include "FgPropertyTable.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QUdpSocket;
+
+namespace fg {
+
+class FgMirror;
+
+class FgFeed : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The first field of every packet, so that another protocol's output sent to
+    // the port by mistake is not taken for ours.
+    static constexpr const char *Marker = "navoria1";
+    static constexpr char Separator = ',';
+    // A longer datagram is not one of ours.
+    static constexpr qsizetype MaxPacketBytes = 2048;
+    static constexpr quint16 DefaultPort = 5402;
+
+    FgFeed(FgMirror &mirror, QObject *parent = nullptr);
+
+    // Binds 127.0.0.1:port. False with the reason in error.
+    bool listen(quint16 port, QString *error);
+    quint16 port() const;
+
+    // The packet's values in the order of rows, or nothing with the reason in problem.
+    static std::optional<std::vector<double>>
+    parse(const QByteArray &packet, const std::vector<PropertyRow> &rows, QString *problem);
+    // The protocol file FlightGear is started with (--generic=socket,out,20,
+    // 127.0.0.1,<port>,udp,<name>) so that it sends exactly these fields.
+    static QByteArray protocolXml(const std::vector<PropertyRow> &rows);
+
+    // Takes one datagram as if it had arrived; true when it was good.
+    bool take(const QByteArray &packet);
+
+    quint64 badPackets() const { return m_bad; }
+    QString lastProblem() const { return m_lastProblem; }
+
+signals:
+    void packetTaken();
+    // A bad packet; reported at most once a second so a flood does not fill the log.
+    void badPacket(const QString &problem);
+
+private:
+    void readPending();
+
+    FgMirror &m_mirror;
+    std::vector<PropertyRow> m_rows;
+    QUdpSocket *m_socket;
+    quint64 m_bad = 0;
+    QString m_lastProblem;
+    qint64 m_lastReportMs = -1;
+};
+
+} // namespace fg

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The bridge's copy of the variable map: FlightGear's values of one packet
+// turned into the map's words, the words the bridge works out itself, and how
+// long ago the last packet came.
+
+#include "FgPropertyTable.h"
+#include "VariableMap.h"
+
+#include <QElapsedTimer>
+
+#include <vector>
+
+namespace fg {
+
+class FgMirror
+{
+public:
+    // For this long after an aircraft first reports (or changes) the new-plane word is 0.
+    static constexpr qint64 NewPlaneMs = 3000;
+
+    explicit FgMirror(const FgPropertyTable &table);
+
+    VariableMap &map() { return m_map; }
+    const VariableMap &map() const { return m_map; }
+
+    // The aircraft FlightGear flies changed: the derived words follow its profile.
+    void setTable(const FgPropertyTable &table);
+    const FgPropertyTable &table() const { return m_table; }
+
+    // One packet's values, in the order of the table's fed rows (already checked).
+    void apply(const std::vector<double> &values);
+
+    bool hasPacket() const { return m_lastPacket.isValid(); }
+    // Milliseconds since the last packet; -1 before the first.
+    qint64 ageMs() const { return m_lastPacket.isValid() ? m_lastPacket.elapsed() : -1; }
+    quint64 packets() const { return m_packets; }
+
+private:
+    void putFed(const PropertyRow &row, double value);
+    void putDerived();
+
+    FgPropertyTable m_table;
+    std::vector<PropertyRow> m_fed;
+    VariableMap m_map;
+    QElapsedTimer m_lastPacket;
+    QElapsedTimer m_aircraftSince;
+    double m_indicatedKnots = 0;
+    quint64 m_packets = 0;
+};
+
+} // namespace fg

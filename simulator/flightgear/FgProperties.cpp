@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FgProperties.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace fg {
+
+FgProperties::FgProperties(QObject *parent)
+    : QObject(parent)
+    , m_state(tr("not connected yet"))
+{
+    m_reconnect.setInterval(ReconnectIntervalMs);
+    m_reconnect.setSingleShot(true);
+    connect(&m_reconnect, &QTimer::timeout, this, &FgProperties::tryConnect);
+    connect(&m_socket, &QTcpSocket::connected, this, &FgProperties::connected);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &FgProperties::disconnected);
+    connect(&m_socket, &QTcpSocket::readyRead, this, &FgProperties::readLines);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        m_state = tr("FlightGear's property interface on 127.0.0.1:%1: %2")
+                      .arg(m_port)
+                      .arg(m_socket.errorString());
+        if (m_socket.state() != QAbstractSocket::ConnectedState)
+            disconnected();
+    });
+}
+
+void FgProperties::connectTo(quint16 port)
+{
+    m_port = port;
+    tryConnect();
+}
+
+void FgProperties::tryConnect()
+{
+    if (m_socket.state() != QAbstractSocket::UnconnectedState)
+        return;
+    m_socket.connectToHost(QHostAddress::LocalHost, m_port);
+}
+
+void FgProperties::connected()
+{
+    m_ready = true;
+    m_state = tr("connected to 127.0.0.1:%1").arg(m_port);
+    m_pending.clear();
+    // Data mode: "get" answers the bare value, "set" answers nothing.
+    m_socket.write("data\r\n");
+    m_socket.write("get /sim/aircraft\r\n");
+    m_pending.push_back({Pending::Aircraft, {}});
+    emit connectedChanged(true);
+}
+
+void FgProperties::disconnected()
+{
+    const bool wasReady = m_ready;
+    m_ready = false;
+    if (!m_pending.empty()) {
+        emit problem(tr("the connection to FlightGear ended with %1 written value(s) unconfirmed")
+                         .arg(m_pending.size()));
+        m_pending.clear();
+    }
+    if (wasReady) {
+        m_state = tr("FlightGear closed its property interface");
+        emit connectedChanged(false);
+    }
+    if (m_socket.state() != QAbstractSocket::UnconnectedState)
+        m_socket.abort();
+    if (!m_reconnect.isActive())
+        m_reconnect.start();
+}
+
+bool FgProperties::isSafePath(const QString &path)
+{
+    static const QRegularExpression allowed(
+        QStringLiteral("^(/[A-Za-z][A-Za-z0-9_.-]*(\\[[0-9]{1,3}\\])?)+$"));
+    return path.size() <= 200 && allowed.match(path).hasMatch();
+}
+
+bool FgProperties::isSafeWord(const QString &word)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[a-z-]{0,40}$"));
+    return allowed.match(word).hasMatch();
+}
+
+QByteArray FgProperties::setLine(const PropertySet &set)
+{
+    if (!isSafePath(set.path))
+        return {};
+    if (set.word) {
+        if (!isSafeWord(*set.word))
+            return {};
+        return "set " + set.path.toLatin1() + ' ' + set.word->toLatin1();
+    }
+    if (!std::isfinite(set.value))
+        return {};
+    return "set " + set.path.toLatin1() + ' ' + QByteArray::number(set.value, 'g', 12);
+}
+
+QString FgProperties::shown(const PropertySet &set)
+{
+    return set.word ? QLatin1Char('"') + *set.word + QLatin1Char('"') : QString::number(set.value);
+}
+
+bool FgProperties::send(const PropertySet &set)
+{
+    const QByteArray line = setLine(set);
+    if (line.isEmpty()) {
+        emit problem(
+            tr("refused to send %1 = %2: not a property path and value").arg(set.path, shown(set)));
+        return false;
+    }
+    if (!m_ready) {
+        emit problem(tr("not sent to FlightGear (%1): %2 = %3").arg(m_state, set.path, shown(set)));
+        return false;
+    }
+    QByteArray bytes = line + "\r\n";
+    if (set.verify)
+        bytes += "get " + set.path.toLatin1() + "\r\n";
+    if (m_socket.write(bytes) != bytes.size()) {
+        emit problem(tr("could not send %1 = %2 to FlightGear: %3")
+                         .arg(set.path, shown(set), m_socket.errorString()));
+        return false;
+    }
+    if (set.verify)
+        m_pending.push_back({Pending::Verify, set});
+    return true;
+}
+
+void FgProperties::readLines()
+{
+    while (m_socket.canReadLine()) {
+        const QByteArray line = m_socket.readLine(MaxLineBytes + 2).trimmed();
+        answer(line);
+    }
+    if (m_socket.bytesAvailable() > MaxLineBytes) {
+        emit problem(
+            tr("FlightGear sent a line longer than %1 bytes; connecting again").arg(MaxLineBytes));
+        m_socket.abort();
+        disconnected();
+    }
+}
+
+bool FgProperties::matches(const QByteArray &answer, const PropertySet &set)
+{
+    if (set.word)
+        return answer == set.word->toLatin1();
+    const double expected = set.value;
+    if (answer == "true")
+        return expected != 0;
+    if (answer == "false")
+        return expected == 0;
+    bool isNumber = false;
+    const double got = answer.toDouble(&isNumber);
+    return isNumber && std::abs(got - expected) <= 1e-4 * std::max(1.0, std::abs(expected));
+}
+
+void FgProperties::answer(const QByteArray &line)
+{
+    // In data mode only a "get" is answered; anything else is FlightGear's own text.
+    if (m_pending.empty()) {
+        if (line.startsWith("-ERR"))
+            emit problem(tr("FlightGear: %1").arg(QString::fromLatin1(line.left(200))));
+        return;
+    }
+    const Pending pending = m_pending.front();
+    m_pending.pop_front();
+    if (pending.kind == Pending::Aircraft) {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
+        const QString aircraft = QString::fromLatin1(line);
+        if (!name.match(aircraft).hasMatch()) {
+            emit problem(tr("FlightGear named no usable aircraft: %1").arg(aircraft.left(80)));
+            return;
+        }
+        m_aircraft = aircraft;
+        emit aircraftReported(aircraft);
+        return;
+    }
+    if (line.startsWith("-ERR") || !matches(line, pending.set)) {
+        emit problem(
+            tr("FlightGear did not take %1 = %2; it holds %3")
+                .arg(pending.set.path, shown(pending.set), QString::fromLatin1(line.left(80))));
+    }
+}
+
+} // namespace fg

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// FlightGear's property interface (its telnet "props" server) on 127.0.0.1: the
+// client switches it to data mode and sends one "set <path> <value>" line per
+// write, in the order the writes come. Paths come only from the property table
+// and values are checked numbers, so nothing a link client sends reaches the line
+// as text. A set that asks for it is read back with "get" and a value FlightGear
+// did not take is reported; so is every write that could not be sent. The client
+// connects again by itself while FlightGear is away.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+
+namespace fg {
+
+struct PropertySet
+{
+    QString path;
+    double value = 0;
+    // Read back after setting, and reported when FlightGear holds another value.
+    bool verify = false;
+    // Instead of the number: one of the bridge's own mode words (lower-case
+    // letters and '-', possibly empty), never text from a client.
+    std::optional<QString> word;
+};
+
+class FgProperties : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 DefaultPort = 5401;
+    static constexpr int ReconnectIntervalMs = 1000;
+    // A line FlightGear sends may be this long; a longer one drops the connection.
+    static constexpr qsizetype MaxLineBytes = 4096;
+
+    explicit FgProperties(QObject *parent = nullptr);
+
+    // Connects to 127.0.0.1:port now and again whenever the connection is lost.
+    void connectTo(quint16 port);
+    bool isConnected() const { return m_ready; }
+    // What the connection is doing, for the window: connected, or why not.
+    QString state() const { return m_state; }
+    QString aircraft() const { return m_aircraft; }
+
+    // Whether a path may be sent: a property path of the table's kind only.
+    static bool isSafePath(const QString &path);
+    static bool isSafeWord(const QString &word);
+    // The line sent for a set, without its line end; empty for a value or path
+    // that must not be sent.
+    static QByteArray setLine(const PropertySet &set);
+    // The value as the log shows it.
+    static QString shown(const PropertySet &set);
+
+    // Sends the set (and its read-back); false, after reporting why, when it
+    // could not be sent.
+    bool send(const PropertySet &set);
+
+signals:
+    void connectedChanged(bool connected);
+    // FlightGear reported the aircraft it flies (its /sim/aircraft).
+    void aircraftReported(const QString &aircraft);
+    // Something to log: a write not sent or not taken, a lost connection.
+    void problem(const QString &message);
+
+private:
+    struct Pending
+    {
+        enum Kind
+        {
+            Aircraft,
+            Verify
+        };
+        Kind kind = Verify;
+        PropertySet set;
+    };
+
+    void tryConnect();
+    void connected();
+    void disconnected();
+    void readLines();
+    void answer(const QByteArray &line);
+    static bool matches(const QByteArray &answer, const PropertySet &set);
+
+    QTcpSocket m_socket;
+    QTimer m_reconnect;
+    quint16 m_port = DefaultPort;
+    bool m_ready = false;
+    QString m_state;
+    QString m_aircraft;
+    std::deque<Pending> m_pending;
+};
+
+} // namespace fg

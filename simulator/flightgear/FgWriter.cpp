@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FgWriter.h"
+
+#include "GeoMath.h"
+#include "MapLayout.h"
+#include "VariableMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fg {
+
+using namespace MapLayout;
+
+namespace {
+
+constexpr double FeetPerSecondPerKnot = 1.6878099;
+constexpr double SurfaceFull = 16383;
+constexpr double AttitudeRawPerDegree = 1e7;
+// The KAP140 turns a rate of climb into a rate of static pressure this way.
+constexpr double Kap140FeetPerMinutePerPressureRate = 58000;
+
+const QString Kap140 = QStringLiteral("/autopilot/KAP140");
+
+PropertySet set(const QString &path, double value, bool verify = false)
+{
+    return {path, value, verify, std::nullopt};
+}
+
+double flag(bool on)
+{
+    return on ? 1 : 0;
+}
+
+} // namespace
+
+FgWriter::FgWriter(const FgPropertyTable &table)
+    : m_table(table)
+{}
+
+double FgWriter::pressureAtFeet(double feet)
+{
+    // The standard atmosphere below the tropopause, as the KAP140 itself computes it.
+    constexpr double SeaLevelInHg = 29.92126;
+    constexpr double T0 = 288.15;
+    constexpr double LapseRate = -0.0065;
+    constexpr double Gravity = -9.80665;
+    constexpr double GasConstant = 287.05307;
+    const double metres = feet * 0.3048;
+    return SeaLevelInHg *
+           std::pow((T0 + LapseRate * metres) / T0, Gravity / (GasConstant * LapseRate));
+}
+
+std::vector<PropertySet> FgWriter::airspeed(double knots)
+{
+    const double feetPerSecond = std::max(0.0, knots) * FeetPerSecondPerKnot;
+    std::vector<PropertySet> sets{set(QStringLiteral("/velocities/uBody-fps"), feetPerSecond)};
+    if (feetPerSecond == 0) {
+        sets.push_back(set(QStringLiteral("/velocities/vBody-fps"), 0));
+        sets.push_back(set(QStringLiteral("/velocities/wBody-fps"), 0));
+    }
+    return sets;
+}
+
+std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 offset, quint32 length,
+                                             QStringList *notes)
+{
+    std::vector<PropertySet> sets;
+    const std::vector<PropertyRow> rows = m_table.rowsTouched(offset, length);
+    if (rows.empty() && notes && !m_noted.contains(offset)) {
+        m_noted.insert(offset);
+        notes->append(QStringLiteral("a write at 0x%1 (%2 bytes) has no FlightGear counterpart; "
+                                     "it stays in the map")
+                          .arg(offset, 0, 16)
+                          .arg(length));
+    }
+    for (const PropertyRow &row : rows)
+        translateRow(map, row, sets, notes);
+    return sets;
+}
+
+void FgWriter::noteOnce(const PropertyRow &row, const QString &why, QStringList *notes)
+{
+    if (!notes || m_noted.contains(row.offset))
+        return;
+    m_noted.insert(row.offset);
+    notes->append(QStringLiteral("a write at 0x%1 is not sent to FlightGear: %2")
+                      .arg(row.offset, 0, 16)
+                      .arg(why));
+}
+
+void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
+                            std::vector<PropertySet> &sets, QStringList *notes)
+{
+    switch (row.direction) {
+    case Direction::Held:
+    case Direction::Derived:
+        noteOnce(row, row.reason, notes);
+        return;
+    case Direction::Fed:
+        noteOnce(row, QStringLiteral("%1 is only read from FlightGear").arg(row.property), notes);
+        return;
+    case Direction::Written:
+    case Direction::Both:
+        break;
+    }
+    const quint32 at = row.offset;
+    const QString &path = row.property;
+    const bool kap140 = m_table.profile().autopilot == AutopilotKind::Kap140;
+    switch (row.encoding) {
+    case Encoding::Latitude:
+        sets.push_back(set(path, latitudeFromRaw(map.s64(at))));
+        break;
+    case Encoding::Longitude:
+        sets.push_back(set(path, longitudeFromRaw(map.s64(at))));
+        break;
+    case Encoding::Altitude:
+        sets.push_back(set(path, altitudeFromRaw(map.s64(at))));
+        break;
+    case Encoding::Heading:
+        sets.push_back(set(path, GeoMath::normalized(decodeHeading(map.s32(at)))));
+        break;
+    case Encoding::Attitude:
+        sets.push_back(set(path, map.s32(at) / AttitudeRawPerDegree));
+        break;
+    case Encoding::Flag8:
+        sets.push_back(set(path, flag(map.u8(at) != 0), true));
+        break;
+    case Encoding::Flag16:
+        sets.push_back(set(path, flag((row.width == 4 ? map.s32(at) : map.u16(at)) != 0), true));
+        break;
+    case Encoding::Throttle:
+        sets.push_back(set(path, std::clamp(map.s16(at) / double(ThrottleFull), 0.0, 1.0), true));
+        break;
+    case Encoding::Brake:
+        sets.push_back(set(path, std::clamp(map.s16(at) / double(BrakeFull), 0.0, 1.0), true));
+        break;
+    case Encoding::Flaps:
+        sets.push_back(set(path, std::clamp(map.u16(at) / double(FlapsFull), 0.0, 1.0), true));
+        break;
+    case Encoding::GearLever:
+        sets.push_back(set(path, flag(map.u16(at) >= GearDown / 2), true));
+        break;
+    case Encoding::Surface:
+        sets.push_back(set(path, std::clamp(map.s16(at) / SurfaceFull, -1.0, 1.0)));
+        break;
+    case Encoding::SurfaceInverted:
+        sets.push_back(set(path, -std::clamp(map.s16(at) / SurfaceFull, -1.0, 1.0)));
+        break;
+    case Encoding::ParkingBrake:
+        sets.push_back(set(path, flag(map.s32(at) < 0), true));
+        break;
+    case Encoding::SpeedWord: {
+        const auto speed = airspeed(map.u16(at) / SpeedWordPerKnot);
+        sets.insert(sets.end(), speed.begin(), speed.end());
+        break;
+    }
+    case Encoding::EngineImpulse: {
+        const qint32 impulse = map.s32(at);
+        if (impulse >= 0)
+            break;
+        // As the simulator does: |v| / 20 speed-word units come off the speed.
+        const double knots = map.u16(SpeedWord) / SpeedWordPerKnot;
+        const double slower = knots + impulse / ImpulsePerSpeedUnit / SpeedWordPerKnot;
+        const auto speed = airspeed(slower);
+        sets.insert(sets.end(), speed.begin(), speed.end());
+        break;
+    }
+    case Encoding::TowerLatitude:
+    case Encoding::TowerLongitude:
+    case Encoding::TowerAltitude: {
+        // The tower view stays where it is put only with its own placement off.
+        sets.push_back(set(QStringLiteral("/sim/tower/auto-position"), 0));
+        double value = 0;
+        if (row.encoding == Encoding::TowerLatitude) {
+            value = towerLatitudeFromRaw(map.s48(at));
+        } else if (row.encoding == Encoding::TowerLongitude) {
+            value = towerLongitudeFromRaw(map.u48(at));
+            if (value >= 180)
+                value -= 360;
+        } else {
+            value = towerAltitudeFromRaw(map.s32(at));
+        }
+        sets.push_back(set(path, value));
+        break;
+    }
+    case Encoding::AutopilotHeading:
+        sets.push_back(set(QStringLiteral("/autopilot/settings/heading-bug-deg"),
+                           GeoMath::normalized(autopilotHeadingFromRaw(map.s32(at))), true));
+        break;
+    case Encoding::AutopilotAltitude: {
+        const double feet = autopilotAltitudeFromRaw(map.s32(at));
+        if (kap140) {
+            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-ft"), feet));
+            sets.push_back(set(path, pressureAtFeet(feet), true));
+        } else {
+            sets.push_back(set(path, feet, true));
+        }
+        break;
+    }
+    case Encoding::AutopilotVerticalSpeed: {
+        const double feetPerMinute = map.s32(at);
+        if (kap140)
+            sets.push_back(set(path, -feetPerMinute / Kap140FeetPerMinutePerPressureRate, true));
+        else
+            sets.push_back(set(path, feetPerMinute, true));
+        break;
+    }
+    case Encoding::AutopilotMaster:
+    case Encoding::AutopilotHeadingHold:
+    case Encoding::AutopilotAltitudeHold:
+        autopilotModes(map, sets);
+        break;
+    default:
+        noteOnce(row, QStringLiteral("no conversion for this word"), notes);
+        break;
+    }
+}
+
+// The modes follow the three switches of the map together, so the order in which
+// a client writes them does not matter.
+void FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets) const
+{
+    const bool master = map.s32(AutopilotMaster) != 0;
+    const bool heading = master && map.u8(AutopilotHeadingHold) != 0;
+    const bool altitude = master && map.u8(AutopilotAltitudeHold) != 0;
+    if (m_table.profile().autopilot == AutopilotKind::Kap140) {
+        // Roll modes: 0 off, 1 wings level, 2 heading; pitch modes: 0 off,
+        // 1 vertical speed, 2 altitude. The targets go first, so a mode never
+        // starts on a stale one.
+        if (altitude) {
+            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-pressure"),
+                               pressureAtFeet(autopilotAltitudeFromRaw(map.s32(AutopilotAltitude))),
+                               true));
+        } else if (master) {
+            sets.push_back(
+                set(Kap140 + QStringLiteral("/settings/target-pressure-rate"),
+                    -map.s32(AutopilotVerticalSpeed) / Kap140FeetPerMinutePerPressureRate, true));
+        }
+        sets.push_back(set(Kap140 + QStringLiteral("/locks/hdg-hold"), flag(heading), true));
+        sets.push_back(set(Kap140 + QStringLiteral("/locks/alt-hold"), flag(altitude), true));
+        sets.push_back(set(Kap140 + QStringLiteral("/locks/roll-axis"), flag(master), true));
+        sets.push_back(set(Kap140 + QStringLiteral("/locks/pitch-axis"), flag(master), true));
+        sets.push_back(
+            set(Kap140 + QStringLiteral("/locks/roll-mode"), master ? (heading ? 2 : 1) : 0, true));
+        sets.push_back(set(Kap140 + QStringLiteral("/locks/pitch-mode"),
+                           master ? (altitude ? 2 : 1) : 0, true));
+        return;
+    }
+    // FlightGear's own autopilot takes its modes as words; an empty one is off.
+    PropertySet headingLock = set(QStringLiteral("/autopilot/locks/heading"), 0, true);
+    headingLock.word = heading ? QStringLiteral("dg-heading-hold") : QString();
+    PropertySet altitudeLock = set(QStringLiteral("/autopilot/locks/altitude"), 0, true);
+    altitudeLock.word = altitude ? QStringLiteral("altitude-hold")
+                                 : (master ? QStringLiteral("vertical-speed-hold") : QString());
+    sets.push_back(headingLock);
+    sets.push_back(altitudeLock);
+}
+
+} // namespace fg
