@@ -1,0 +1,597 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bridge's mapping without FlightGear: the table's rows, a packet's values
+// into the mirror's words (read back with the map's decoders), damaged packets,
+// the protocol file against the parser, and client writes into property sets.
+
+#include "FgFeed.h"
+#include "FgMirror.h"
+#include "FgProperties.h"
+#include "FgPropertyTable.h"
+#include "FgWriter.h"
+#include "GeoMath.h"
+#include "MapLayout.h"
+
+#include <QtTest>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+using namespace fg;
+using namespace MapLayout;
+
+namespace {
+
+using Overrides = QHash<QString, double>;
+
+// One packet as FlightGear would send it: every fed row 0 unless overridden.
+QByteArray packet(const Overrides &values = {})
+{
+    QByteArray line = FgFeed::Marker;
+    for (const PropertyRow &row : FgPropertyTable().fedRows()) {
+        line += FgFeed::Separator;
+        line += QByteArray::number(values.value(row.property, 0.0), 'f', 8);
+    }
+    return line + '\n';
+}
+
+QByteArray mapBytes(const FgMirror &mirror)
+{
+    return QByteArray(reinterpret_cast<const char *>(mirror.map().data()), MapSize);
+}
+
+struct Expected
+{
+    QString path;
+    double value;
+    std::optional<QString> word = std::nullopt;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Overrides)
+Q_DECLARE_METATYPE(std::function<double(const VariableMap &)>)
+Q_DECLARE_METATYPE(std::function<void(VariableMap &)>)
+Q_DECLARE_METATYPE(QList<Expected>)
+Q_DECLARE_METATYPE(fg::PropertySet)
+
+class TestFgMapping : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tableRowsAreSound_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::newRow("c172p") << QStringLiteral("c172p");
+        QTest::newRow("unknown aircraft") << QStringLiteral("ufo");
+    }
+
+    void tableRowsAreSound()
+    {
+        QFETCH(QString, aircraft);
+        const FgPropertyTable table(aircraft);
+        const std::vector<PropertyRow> &rows = table.rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PropertyRow &row = rows[i];
+            const QString at = QStringLiteral("0x%1").arg(row.offset, 0, 16);
+            if (i > 0) {
+                const PropertyRow &before = rows[i - 1];
+                QVERIFY2(before.offset + quint32(before.width) <= row.offset,
+                         qPrintable(at + QStringLiteral(" overlaps the word before it")));
+            }
+            QVERIFY2(row.offset + quint32(row.width) <= MapSize, qPrintable(at));
+            switch (row.direction) {
+            case Direction::Held:
+            case Direction::Derived:
+                QVERIFY2(!row.reason.isEmpty(), qPrintable(at + QStringLiteral(" has no reason")));
+                break;
+            case Direction::Fed:
+            case Direction::Both:
+                QVERIFY2(row.low < row.high, qPrintable(at));
+                [[fallthrough]];
+            case Direction::Written:
+                QVERIFY2(FgProperties::isSafePath(row.property),
+                         qPrintable(at + QLatin1Char(' ') + row.property));
+                break;
+            }
+        }
+    }
+
+    void profiles_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("kap140");
+        QTest::newRow("c172p") << "c172p"
+                               << "Cessna Skylane 182S" << true;
+        QTest::newRow("a variant of it") << "c172p-float"
+                                         << "Cessna Skylane 182S" << true;
+        QTest::newRow("an unknown aircraft") << "ufo"
+                                             << "Cessna Skylane 182S" << false;
+        QTest::newRow("a name merely starting alike") << "c172px"
+                                                      << "Cessna Skylane 182S" << false;
+    }
+
+    void profiles()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(QString, title);
+        QFETCH(bool, kap140);
+        const AircraftProfile profile = FgPropertyTable::profileFor(aircraft);
+        QCOMPARE(profile.title, title);
+        QCOMPARE(profile.autopilot == AutopilotKind::Kap140, kap140);
+    }
+
+    void packetIntoWords_data()
+    {
+        QTest::addColumn<Overrides>("values");
+        QTest::addColumn<std::function<double(const VariableMap &)>>("read");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("tolerance");
+
+        using Read = std::function<double(const VariableMap &)>;
+        const auto one = [](const char *path, double value) {
+            return Overrides{{QString::fromLatin1(path), value}};
+        };
+        QTest::newRow("latitude") << one("/position/latitude-deg", 21.3187)
+                                  << Read([](const VariableMap &m) {
+                                         return latitudeFromRaw(m.s64(PlaneLatitude));
+                                     })
+                                  << 21.3187 << 1e-7;
+        QTest::newRow("longitude west")
+            << one("/position/longitude-deg", -157.9224)
+            << Read([](const VariableMap &m) { return longitudeFromRaw(m.s64(PlaneLongitude)); })
+            << -157.9224 << 1e-7;
+        QTest::newRow("altitude") << one("/position/altitude-ft", 4500)
+                                  << Read([](const VariableMap &m) {
+                                         return altitudeFromRaw(m.s64(PlaneAltitude));
+                                     })
+                                  << 4500.0 << 1e-3;
+        QTest::newRow("heading") << one("/orientation/heading-deg", 82.5)
+                                 << Read([](const VariableMap &m) {
+                                        return GeoMath::normalized(
+                                            decodeHeading(m.s32(PlaneHeading)));
+                                    })
+                                 << 82.5 << 1e-3;
+        QTest::newRow("heading past half a turn")
+            << one("/orientation/heading-deg", 359.5) << Read([](const VariableMap &m) {
+                   return GeoMath::normalized(decodeHeading(m.s32(PlaneHeading)));
+               })
+            << 359.5 << 1e-3;
+        QTest::newRow("bank right")
+            << one("/orientation/roll-deg", 15)
+            << Read([](const VariableMap &m) { return m.s32(PlaneBank) / 1e7; }) << 15.0 << 1e-6;
+        QTest::newRow("indicated airspeed")
+            << one("/instrumentation/airspeed-indicator/indicated-speed-kt", 120)
+            << Read([](const VariableMap &m) { return speedFromRaw(m.s32(IndicatedAirspeed)); })
+            << 120.0 << 0.01;
+        QTest::newRow("climb in feet per second")
+            << one("/velocities/vertical-speed-fps", 10) << Read([](const VariableMap &m) {
+                   return feetPerMinuteFromKnots(speedFromRaw(m.s32(VerticalSpeed)));
+               })
+            << 600.0 << 1.0;
+        QTest::newRow("variation west")
+            << one("/environment/magnetic-variation-deg", -9.5) << Read([](const VariableMap &m) {
+                   return magneticVariationFromRaw(m.s32(MagneticVariation));
+               })
+            << -9.5 << 0.01;
+        QTest::newRow("clock hour")
+            << one("/sim/time/utc/day-seconds", 45296)
+            << Read([](const VariableMap &m) { return m.u8(Clock); }) << 12.0 << 0.0;
+        QTest::newRow("clock minute")
+            << one("/sim/time/utc/day-seconds", 45296)
+            << Read([](const VariableMap &m) { return m.u8(Clock + 1); }) << 34.0 << 0.0;
+        QTest::newRow("clock second")
+            << one("/sim/time/utc/day-seconds", 45296)
+            << Read([](const VariableMap &m) { return m.u8(Clock + 2); }) << 56.0 << 0.0;
+        QTest::newRow("ground in metres")
+            << one("/position/ground-elev-ft", 1000)
+            << Read([](const VariableMap &m) { return m.s16(GroundAltitude); }) << 305.0 << 0.0;
+        QTest::newRow("speed word: true airspeed x 32")
+            << one("/instrumentation/airspeed-indicator/true-speed-kt", 100)
+            << Read([](const VariableMap &m) { return m.u16(SpeedWord); }) << 3200.0 << 0.0;
+        QTest::newRow("throttle") << one("/controls/engines/engine[0]/throttle", 0.5)
+                                  << Read([](const VariableMap &m) { return m.s16(Throttle1); })
+                                  << 8192.0 << 1.0;
+        QTest::newRow("parking brake set")
+            << one("/controls/gear/brake-parking", 1)
+            << Read([](const VariableMap &m) { return m.s32(ParkingBrake); })
+            << double(ParkingBrakeSet) << 0.0;
+        QTest::newRow("gear down, first leg")
+            << one("/controls/gear/gear-down", 1)
+            << Read([](const VariableMap &m) { return m.s16(GearLever); }) << 16383.0 << 0.0;
+        QTest::newRow("gear down, third leg")
+            << one("/controls/gear/gear-down", 1)
+            << Read([](const VariableMap &m) { return m.s16(GearLever + 4); }) << 16383.0 << 0.0;
+        QTest::newRow("elevator down is nose down")
+            << one("/controls/flight/elevator", 0.5)
+            << Read([](const VariableMap &m) { return m.s16(Elevator); }) << -8192.0 << 1.0;
+        QTest::newRow("on the ground")
+            << one("/gear/gear[0]/wow", 1)
+            << Read([](const VariableMap &m) { return m.u16(OnGround); }) << 1.0 << 0.0;
+        QTest::newRow("paused") << one("/sim/freeze/master", 1)
+                                << Read([](const VariableMap &m) { return m.s32(Pause); }) << 1.0
+                                << 0.0;
+        QTest::newRow("flaps position")
+            << one("/surface-positions/flap-pos-norm", 1)
+            << Read([](const VariableMap &m) { return m.u16(FlapsPosition); }) << double(FlapsFull)
+            << 0.0;
+        QTest::newRow("the c172p's aircraft word")
+            << Overrides{} << Read([](const VariableMap &m) { return m.s32(AircraftWord); }) << 1.0
+            << 0.0;
+        QTest::newRow("one engine selected")
+            << Overrides{} << Read([](const VariableMap &m) { return m.s32(EngineSelection); })
+            << 1.0 << 0.0;
+        QTest::newRow("overspeed above the never-exceed speed")
+            << one("/instrumentation/airspeed-indicator/indicated-speed-kt", 400)
+            << Read([](const VariableMap &m) { return m.u8(Overspeed); }) << 1.0 << 0.0;
+        QTest::newRow("no overspeed at cruise")
+            << one("/instrumentation/airspeed-indicator/indicated-speed-kt", 120)
+            << Read([](const VariableMap &m) { return m.u8(Overspeed); }) << 0.0 << 0.0;
+    }
+
+    void packetIntoWords()
+    {
+        QFETCH(Overrides, values);
+        QFETCH(std::function<double(const VariableMap &)>, read);
+        QFETCH(double, expected);
+        QFETCH(double, tolerance);
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        FgFeed feed(mirror);
+        QVERIFY(feed.take(packet(values)));
+        const double got = read(mirror.map());
+        QVERIFY2(std::abs(got - expected) <= tolerance,
+                 qPrintable(QStringLiteral("%1 instead of %2").arg(got).arg(expected)));
+        QVERIFY(mirror.ageMs() >= 0);
+    }
+
+    void newPlaneSettlesAfterTheFirstPacket()
+    {
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        QCOMPARE(mirror.ageMs(), -1);
+        QVERIFY(FgFeed(mirror).take(packet()));
+        QCOMPARE(mirror.map().u16(NewPlane), 0);
+        QTest::qWait(int(FgMirror::NewPlaneMs) + 50);
+        QVERIFY(FgFeed(mirror).take(packet()));
+        QCOMPARE(mirror.map().u16(NewPlane), 1);
+    }
+
+    void damagedPacketsAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        const QByteArray good = packet({{QStringLiteral("/position/latitude-deg"), 10}});
+        QByteArray unmarked = good;
+        unmarked.replace(FgFeed::Marker, "other1");
+        QByteArray shorter = good.trimmed();
+        shorter.truncate(shorter.lastIndexOf(FgFeed::Separator));
+        QByteArray longer = good.trimmed() + ",1\n";
+        // The latitude's field, replaced by text.
+        const qsizetype latitudeField = [] {
+            const std::vector<PropertyRow> rows = FgPropertyTable().fedRows();
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].property == QLatin1String("/position/latitude-deg"))
+                    return qsizetype(i) + 1;
+            }
+            return qsizetype(-1);
+        }();
+        const auto latitudeAs = [&](const QByteArray &text) {
+            QList<QByteArray> fields = packet().trimmed().split(FgFeed::Separator);
+            fields[latitudeField] = text;
+            return fields.join(FgFeed::Separator) + '\n';
+        };
+        QTest::newRow("no marker") << unmarked;
+        QTest::newRow("a field missing") << shorter;
+        QTest::newRow("a field too many") << longer;
+        QTest::newRow("not a number") << latitudeAs("abc");
+        QTest::newRow("nan") << latitudeAs("nan");
+        QTest::newRow("infinite") << latitudeAs("inf");
+        QTest::newRow("latitude out of range") << latitudeAs("91");
+        QTest::newRow("empty field") << latitudeAs("");
+        QTest::newRow("empty packet") << QByteArray();
+        QTest::newRow("oversized") << good.trimmed() + QByteArray(FgFeed::MaxPacketBytes, ' ');
+    }
+
+    void damagedPacketsAreIgnored()
+    {
+        QFETCH(QByteArray, damaged);
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        FgFeed feed(mirror);
+        QVERIFY(feed.take(packet({{QStringLiteral("/position/latitude-deg"), 5}})));
+        const QByteArray before = mapBytes(mirror);
+        QSignalSpy reported(&feed, &FgFeed::badPacket);
+        QVERIFY(!feed.take(damaged));
+        QCOMPARE(feed.badPackets(), quint64(1));
+        QCOMPARE(mirror.packets(), quint64(1));
+        QCOMPARE(mapBytes(mirror), before);
+        QVERIFY(!feed.lastProblem().isEmpty());
+        QCOMPARE(reported.count(), 1);
+    }
+
+    void protocolFileMatchesTheParser()
+    {
+        const std::vector<PropertyRow> rows = FgPropertyTable().fedRows();
+        QXmlStreamReader xml(FgFeed::protocolXml(rows));
+        QStringList nodes;
+        QStringList formats;
+        QString separator;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("node"))
+                nodes << xml.readElementText();
+            else if (xml.name() == QLatin1String("format"))
+                formats << xml.readElementText();
+            else if (xml.name() == QLatin1String("var_separator"))
+                separator = xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(separator, QString(QLatin1Char(FgFeed::Separator)));
+        QCOMPARE(qsizetype(nodes.size()), qsizetype(rows.size()));
+        for (size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(nodes[qsizetype(i)], rows[i].property);
+        // A line made by the file's formats, as FlightGear prints it, parses.
+        QCOMPARE(formats.value(0), QString::fromLatin1(FgFeed::Marker));
+        QStringList fields{formats.value(0)};
+        for (qsizetype i = 1; i < formats.size(); ++i)
+            fields << QString::asprintf(qPrintable(formats[i]), 0.25);
+        QString problem;
+        QVERIFY2(FgFeed::parse(fields.join(separator).toLatin1() + '\n', rows, &problem),
+                 qPrintable(problem));
+    }
+
+    void setLines_data()
+    {
+        QTest::addColumn<PropertySet>("set");
+        QTest::addColumn<QByteArray>("line");
+        const auto number = [](const char *path, double value) {
+            return PropertySet{QString::fromLatin1(path), value, false, std::nullopt};
+        };
+        const auto word = [](const char *path, const char *text) {
+            return PropertySet{QString::fromLatin1(path), 0, false, QString::fromLatin1(text)};
+        };
+        QTest::newRow("number") << number("/sim/freeze/master", 1)
+                                << QByteArray("set /sim/freeze/master 1");
+        QTest::newRow("indexed path") << number("/controls/engines/engine[1]/throttle", 0.5)
+                                      << QByteArray("set /controls/engines/engine[1]/throttle 0.5");
+        QTest::newRow("mode word") << word("/autopilot/locks/heading", "dg-heading-hold")
+                                   << QByteArray("set /autopilot/locks/heading dg-heading-hold");
+        QTest::newRow("empty mode word")
+            << word("/autopilot/locks/heading", "") << QByteArray("set /autopilot/locks/heading ");
+        QTest::newRow("space in the path") << number("/sim/freeze master", 1) << QByteArray();
+        QTest::newRow("a second command") << number("/a\r\nset /b", 1) << QByteArray();
+        QTest::newRow("relative path") << number("sim/freeze/master", 1) << QByteArray();
+        QTest::newRow("parent step") << number("/sim/../x", 1) << QByteArray();
+        QTest::newRow("not a number") << number("/sim/freeze/master", qQNaN()) << QByteArray();
+        QTest::newRow("infinite") << number("/sim/freeze/master", qInf()) << QByteArray();
+        QTest::newRow("word with a space")
+            << word("/autopilot/locks/heading", "a b") << QByteArray();
+        QTest::newRow("word with a line end")
+            << word("/autopilot/locks/heading", "a\nset") << QByteArray();
+    }
+
+    void setLines()
+    {
+        QFETCH(PropertySet, set);
+        QFETCH(QByteArray, line);
+        QCOMPARE(FgProperties::setLine(set), line);
+    }
+
+    void writesIntoSets_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<std::function<void(VariableMap &)>>("write");
+        QTest::addColumn<quint32>("offset");
+        QTest::addColumn<quint32>("length");
+        QTest::addColumn<QList<Expected>>("expected");
+        using Write = std::function<void(VariableMap &)>;
+        const QString c172p = QStringLiteral("c172p");
+        const QString other = QStringLiteral("ufo");
+        const auto path = [](const char *text) { return QString::fromLatin1(text); };
+
+        QTest::newRow("latitude") << c172p << Write([](VariableMap &m) {
+            m.setS64(PlaneLatitude, latitudeToRaw(21.5));
+        }) << quint32(PlaneLatitude)
+                                  << 8u << QList<Expected>{{path("/position/latitude-deg"), 21.5}};
+        QTest::newRow("latitude and longitude in one write")
+            << c172p << Write([](VariableMap &m) {
+                   m.setS64(PlaneLatitude, latitudeToRaw(-33.9));
+                   m.setS64(PlaneLongitude, longitudeToRaw(151.2));
+               })
+            << quint32(PlaneLatitude) << 16u
+            << QList<Expected>{{path("/position/latitude-deg"), -33.9},
+                               {path("/position/longitude-deg"), 151.2}};
+        QTest::newRow("true heading")
+            << c172p << Write([](VariableMap &m) { m.setS32(PlaneHeading, encodeHeading(270)); })
+            << quint32(PlaneHeading) << 4u
+            << QList<Expected>{{path("/orientation/heading-deg"), 270}};
+        QTest::newRow("pause") << c172p << Write([](VariableMap &m) { m.setS32(Pause, 1); })
+                               << quint32(Pause) << 4u
+                               << QList<Expected>{{path("/sim/freeze/master"), 1}};
+        QTest::newRow("c172p throttle through the selected engine")
+            << c172p << Write([](VariableMap &m) { m.setS16(Throttle1, ThrottleFull); })
+            << quint32(Throttle1) << 2u
+            << QList<Expected>{{path("/controls/engines/current-engine/throttle"), 1}};
+        QTest::newRow("second engine's throttle")
+            << other << Write([](VariableMap &m) { m.setS16(throttleOffset(2), 8192); })
+            << throttleOffset(2) << 2u
+            << QList<Expected>{{path("/controls/engines/engine[1]/throttle"), 8192.0 / 16383}};
+        QTest::newRow("c172p parking brake set")
+            << c172p << Write([](VariableMap &m) { m.setS32(ParkingBrake, ParkingBrakeSet); })
+            << quint32(ParkingBrake) << 4u
+            << QList<Expected>{{path("/sim/model/c172p/brake-parking"), 1}};
+        QTest::newRow("parking brake released")
+            << other << Write([](VariableMap &m) { m.setS32(ParkingBrake, 0); })
+            << quint32(ParkingBrake) << 4u
+            << QList<Expected>{{path("/controls/gear/brake-parking"), 0}};
+        QTest::newRow("left brake")
+            << c172p << Write([](VariableMap &m) { m.setS16(LeftBrake, 7500); })
+            << quint32(LeftBrake) << 2u
+            << QList<Expected>{{path("/controls/gear/brake-left"), 0.5}};
+        QTest::newRow("elevator up is negative")
+            << c172p << Write([](VariableMap &m) { m.setS16(Elevator, 16383); })
+            << quint32(Elevator) << 2u << QList<Expected>{{path("/controls/flight/elevator"), -1}};
+        QTest::newRow("flaps half")
+            << c172p << Write([](VariableMap &m) { m.setU16(FlapsLever, 8192); })
+            << quint32(FlapsLever) << 2u << QList<Expected>{{path("/controls/flight/flaps"), 0.5}};
+        QTest::newRow("gear up") << other << Write([](VariableMap &m) {
+            m.setS16(GearLever, 0);
+            m.setS16(GearLever + 4, 0);
+        }) << quint32(GearLever) << 6u
+                                 << QList<Expected>{{path("/controls/gear/gear-down"), 0}};
+        QTest::newRow("speed word 0 stops the aircraft")
+            << c172p << Write([](VariableMap &m) { m.setU16(SpeedWord, 0); }) << quint32(SpeedWord)
+            << 2u
+            << QList<Expected>{{path("/velocities/uBody-fps"), 0},
+                               {path("/velocities/vBody-fps"), 0},
+                               {path("/velocities/wBody-fps"), 0}};
+        QTest::newRow("negative impulse slows the aircraft")
+            << c172p << Write([](VariableMap &m) {
+                   m.setU16(SpeedWord, 3200); // 100 knots
+                   m.setS32(EngineImpulse1, -6400);
+               })
+            << quint32(EngineImpulse1) << 4u
+            << QList<Expected>{{path("/velocities/uBody-fps"), 90 * 1.6878099}};
+        QTest::newRow("positive impulse does nothing")
+            << c172p << Write([](VariableMap &m) { m.setS32(EngineImpulse1, 6400); })
+            << quint32(EngineImpulse1) << 4u << QList<Expected>{};
+        QTest::newRow("tower altitude frees the tower first")
+            << c172p << Write([](VariableMap &m) { m.setS32(TowerAltitude, 19975 * 100); })
+            << quint32(TowerAltitude) << 4u
+            << QList<Expected>{{path("/sim/tower/auto-position"), 0},
+                               {path("/sim/tower/altitude-ft"), 100}};
+        QTest::newRow("tower longitude west")
+            << c172p << Write([](VariableMap &m) {
+                   // 270 degrees east of the turn's start is 90 west.
+                   const quint64 raw = quint64(0.75 * 281474976710656.0);
+                   m.setS32(TowerLongitude, qint32(quint32(raw & 0xFFFFFFFF)));
+                   m.setU16(TowerLongitude + 4, quint16(raw >> 32));
+               })
+            << quint32(TowerLongitude) << 6u
+            << QList<Expected>{{path("/sim/tower/auto-position"), 0},
+                               {path("/sim/tower/longitude-deg"), -90}};
+        QTest::newRow("autopilot heading bug")
+            << c172p
+            << Write([](VariableMap &m) { m.setS32(AutopilotHeading, autopilotHeadingToRaw(250)); })
+            << quint32(AutopilotHeading) << 4u
+            << QList<Expected>{{path("/autopilot/settings/heading-bug-deg"), 250}};
+        QTest::newRow("KAP140 altitude as a pressure")
+            << c172p << Write([](VariableMap &m) {
+                   m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(5000));
+               })
+            << quint32(AutopilotAltitude) << 4u
+            << QList<Expected>{{path("/autopilot/KAP140/settings/target-alt-ft"), 5000},
+                               {path("/autopilot/KAP140/settings/target-alt-pressure"), 24.896}};
+        QTest::newRow("generic autopilot altitude in feet")
+            << other << Write([](VariableMap &m) {
+                   m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(5000));
+               })
+            << quint32(AutopilotAltitude) << 4u
+            << QList<Expected>{{path("/autopilot/settings/target-altitude-ft"), 5000}};
+        QTest::newRow("KAP140 climb rate as a pressure rate")
+            << c172p << Write([](VariableMap &m) { m.setS32(AutopilotVerticalSpeed, 580); })
+            << quint32(AutopilotVerticalSpeed) << 4u
+            << QList<Expected>{{path("/autopilot/KAP140/settings/target-pressure-rate"), -0.01}};
+        QTest::newRow("KAP140 on with heading hold")
+            << c172p << Write([](VariableMap &m) {
+                   m.setU8(AutopilotHeadingHold, 1);
+                   m.setS32(AutopilotVerticalSpeed, 0);
+                   m.setS32(AutopilotMaster, 1);
+               })
+            << quint32(AutopilotMaster) << 4u
+            << QList<Expected>{{path("/autopilot/KAP140/settings/target-pressure-rate"), 0},
+                               {path("/autopilot/KAP140/locks/hdg-hold"), 1},
+                               {path("/autopilot/KAP140/locks/alt-hold"), 0},
+                               {path("/autopilot/KAP140/locks/roll-axis"), 1},
+                               {path("/autopilot/KAP140/locks/pitch-axis"), 1},
+                               {path("/autopilot/KAP140/locks/roll-mode"), 2},
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 1}};
+        QTest::newRow("KAP140 altitude hold targets the map's altitude")
+            << c172p << Write([](VariableMap &m) {
+                   m.setS32(AutopilotMaster, 1);
+                   m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(0));
+                   m.setU8(AutopilotAltitudeHold, 1);
+               })
+            << quint32(AutopilotAltitudeHold) << 1u
+            << QList<Expected>{{path("/autopilot/KAP140/settings/target-alt-pressure"), 29.92126},
+                               {path("/autopilot/KAP140/locks/hdg-hold"), 0},
+                               {path("/autopilot/KAP140/locks/alt-hold"), 1},
+                               {path("/autopilot/KAP140/locks/roll-axis"), 1},
+                               {path("/autopilot/KAP140/locks/pitch-axis"), 1},
+                               {path("/autopilot/KAP140/locks/roll-mode"), 1},
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 2}};
+        QTest::newRow("KAP140 off, whatever the holds")
+            << c172p << Write([](VariableMap &m) {
+                   m.setU8(AutopilotHeadingHold, 1);
+                   m.setU8(AutopilotAltitudeHold, 1);
+                   m.setS32(AutopilotMaster, 0);
+               })
+            << quint32(AutopilotMaster) << 4u
+            << QList<Expected>{{path("/autopilot/KAP140/locks/hdg-hold"), 0},
+                               {path("/autopilot/KAP140/locks/alt-hold"), 0},
+                               {path("/autopilot/KAP140/locks/roll-axis"), 0},
+                               {path("/autopilot/KAP140/locks/pitch-axis"), 0},
+                               {path("/autopilot/KAP140/locks/roll-mode"), 0},
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 0}};
+        QTest::newRow("generic autopilot heading hold")
+            << other << Write([](VariableMap &m) {
+                   m.setS32(AutopilotMaster, 1);
+                   m.setU8(AutopilotHeadingHold, 1);
+               })
+            << quint32(AutopilotHeadingHold) << 1u
+            << QList<Expected>{
+                   {path("/autopilot/locks/heading"), 0, QStringLiteral("dg-heading-hold")},
+                   {path("/autopilot/locks/altitude"), 0, QStringLiteral("vertical-speed-hold")}};
+        QTest::newRow("slew has no counterpart")
+            << c172p << Write([](VariableMap &m) { m.setU8(Slew, 1); }) << quint32(Slew) << 1u
+            << QList<Expected>{};
+        QTest::newRow("indicated airspeed is only read")
+            << c172p << Write([](VariableMap &m) { m.setS32(IndicatedAirspeed, 0); })
+            << quint32(IndicatedAirspeed) << 4u << QList<Expected>{};
+    }
+
+    void writesIntoSets()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(std::function<void(VariableMap &)>, write);
+        QFETCH(quint32, offset);
+        QFETCH(quint32, length);
+        QFETCH(QList<Expected>, expected);
+        VariableMap map;
+        write(map);
+        FgWriter writer{FgPropertyTable(aircraft)};
+        QStringList notes;
+        const std::vector<PropertySet> sets = writer.translate(map, offset, length, &notes);
+        QStringList got;
+        for (const PropertySet &set : sets)
+            got << set.path + QLatin1Char('=') + FgProperties::shown(set);
+        QVERIFY2(qsizetype(sets.size()) == expected.size(), qPrintable(got.join(QLatin1Char(' '))));
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const PropertySet &set = sets[size_t(i)];
+            QCOMPARE(set.path, expected[i].path);
+            QVERIFY(set.word == expected[i].word);
+            QVERIFY2(std::abs(set.value - expected[i].value) <=
+                         1e-3 * std::max(1.0, std::abs(expected[i].value)),
+                     qPrintable(got.join(QLatin1Char(' '))));
+            QVERIFY(!FgProperties::setLine(set).isEmpty());
+        }
+        // A write that sends nothing says why (once), unless nothing was asked of FlightGear.
+        const bool asked = qstrcmp(QTest::currentDataTag(), "positive impulse does nothing") != 0;
+        QCOMPARE(!notes.isEmpty(), expected.isEmpty() && asked);
+        notes.clear();
+        writer.translate(map, offset, length, &notes);
+        QVERIFY(notes.isEmpty());
+    }
+
+    void aWriteOutsideEveryWordIsNoted()
+    {
+        VariableMap map;
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        QStringList notes;
+        QVERIFY(writer.translate(map, 0x3000, 4, &notes).empty());
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first().contains(QLatin1String("0x3000")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFgMapping)
+#include "test_fgmapping.moc"
