@@ -26,6 +26,10 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
                                : QStringLiteral("FlightGear's property interface went away"));
         supervise();
     });
+    m_placement.setSingleShot(true);
+    m_placement.setInterval(PlacementGatherMs);
+    connect(&m_placement, &QTimer::timeout, this,
+            [this] { send(m_writer.placement(m_mirror.map())); });
     m_supervisor.setInterval(SuperviseIntervalMs);
     connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
 }
@@ -89,6 +93,12 @@ void BridgeSession::written(quint32 offset, quint32 length)
     for (const QString &note : notes)
         m_log.report(note);
     send(sets);
+    if (m_writer.placementPending()) {
+        if (!m_placement.isActive())
+            m_placement.start();
+    } else {
+        m_placement.stop();
+    }
 }
 
 void BridgeSession::send(const std::vector<PropertySet> &sets)
@@ -104,7 +114,7 @@ void BridgeSession::setAirspeed(double knots)
 
 void BridgeSession::setPaused(bool paused)
 {
-    send({{QStringLiteral("/sim/freeze/master"), paused ? 1.0 : 0.0, true, std::nullopt}});
+    send({PropertySet::number(QStringLiteral("/sim/freeze/master"), paused ? 1 : 0, true)});
 }
 
 void BridgeSession::useAircraft(const QString &aircraft)

@@ -31,6 +31,7 @@ public:
     // property interface is not connected.
     static constexpr int GoneAfterMs = 2000;
     static constexpr int SuperviseIntervalMs = 250;
+    static constexpr int PlacementGatherMs = 50;
 
     BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
                   QObject *parent = nullptr);
@@ -74,6 +75,8 @@ private:
     FgProperties m_properties;
     FgWriter m_writer;
     QTimer m_supervisor;
+    // Gathers the latitude and longitude a client writes one after the other into one move.
+    QTimer m_placement;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};
     ModuleLoader m_modules;

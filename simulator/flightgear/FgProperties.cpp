@@ -86,6 +86,9 @@ bool FgProperties::isSafeWord(const QString &word)
 
 QByteArray FgProperties::setLine(const PropertySet &set)
 {
+    if (set.run)
+        return isSafeWord(set.path) && !set.path.isEmpty() ? "run " + set.path.toLatin1()
+                                                           : QByteArray();
     if (!isSafePath(set.path))
         return {};
     if (set.word) {
@@ -100,6 +103,8 @@ QByteArray FgProperties::setLine(const PropertySet &set)
 
 QString FgProperties::shown(const PropertySet &set)
 {
+    if (set.run)
+        return QStringLiteral("(run)");
     return set.word ? QLatin1Char('"') + *set.word + QLatin1Char('"') : QString::number(set.value);
 }
 

@@ -28,6 +28,18 @@ struct PropertySet
     // Instead of the number: one of the bridge's own mode words (lower-case
     // letters and '-', possibly empty), never text from a client.
     std::optional<QString> word;
+    // Instead of a set: "run <path>", one of FlightGear's commands by name.
+    bool run = false;
+
+    static PropertySet number(const QString &path, double value, bool verify = false)
+    {
+        return {path, value, verify, std::nullopt, false};
+    }
+    static PropertySet text(const QString &path, const QString &word, bool verify = false)
+    {
+        return {path, 0, verify, word, false};
+    }
+    static PropertySet command(const QString &name) { return {name, 0, false, std::nullopt, true}; }
 };
 
 class FgProperties : public QObject

@@ -57,7 +57,8 @@ std::vector<PropertyRow> baseRows()
                 "the indicated airspeed above the never-exceed speed of the nearest aircraft"),
         fed(PlaneLatitude, 8, E::Latitude, "/position/latitude-deg", -90, 90, D::Both),
         fed(PlaneLongitude, 8, E::Longitude, "/position/longitude-deg", -360, 360, D::Both),
-        fed(PlaneAltitude, 8, E::Altitude, "/position/altitude-ft", -2000, 200000, D::Both),
+        // FlightGear reports -9999 ft for one packet while it repositions.
+        fed(PlaneAltitude, 8, E::Altitude, "/position/altitude-ft", -1000, 200000, D::Both),
         fed(PlanePitch, 4, E::Attitude, "/orientation/pitch-deg", -180, 180, D::Both),
         fed(PlaneBank, 4, E::Attitude, "/orientation/roll-deg", -180, 180, D::Both),
         fed(PlaneHeading, 4, E::Heading, "/orientation/heading-deg", -360, 720, D::Both),

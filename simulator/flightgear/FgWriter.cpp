@@ -15,6 +15,7 @@ using namespace MapLayout;
 namespace {
 
 constexpr double FeetPerSecondPerKnot = 1.6878099;
+constexpr double MetresPerFoot = 0.3048;
 constexpr double SurfaceFull = 16383;
 constexpr double AttitudeRawPerDegree = 1e7;
 // The KAP140 turns a rate of climb into a rate of static pressure this way.
@@ -24,7 +25,7 @@ const QString Kap140 = QStringLiteral("/autopilot/KAP140");
 
 PropertySet set(const QString &path, double value, bool verify = false)
 {
-    return {path, value, verify, std::nullopt};
+    return PropertySet::number(path, value, verify);
 }
 
 double flag(bool on)
@@ -51,6 +52,51 @@ double FgWriter::pressureAtFeet(double feet)
            std::pow((T0 + LapseRate * metres) / T0, Gravity / (GasConstant * LapseRate));
 }
 
+std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
+{
+    const double latitude = m_latitude.value_or(latitudeFromRaw(map.s64(PlaneLatitude)));
+    const double longitude = m_longitude.value_or(longitudeFromRaw(map.s64(PlaneLongitude)));
+    m_latitude.reset();
+    m_longitude.reset();
+    if (m_movedAt.isValid() && m_movedAt.elapsed() < SameTargetMs &&
+        GeoMath::distanceNm(latitude, longitude, m_movedLatitude, m_movedLongitude) <
+            SameTargetNm) {
+        return {};
+    }
+    // The heading a client wrote lately, else the one the aircraft has.
+    const bool recentHeading = m_heading && m_headingAt.elapsed() < 60000;
+    const double heading =
+        recentHeading ? *m_heading : GeoMath::normalized(decodeHeading(map.s32(PlaneHeading)));
+    const double altitude = altitudeFromRaw(map.s64(PlaneAltitude));
+    const double groundFeet = map.s16(GroundAltitude) / MetresPerFoot;
+    const bool airborne = map.u16(OnGround) == 0 && altitude - groundFeet > 500;
+
+    const auto preset = [](const char *name) {
+        return QStringLiteral("/sim/presets/") + QLatin1String(name);
+    };
+    std::vector<PropertySet> sets{
+        // A start airport or runway would win over the position.
+        PropertySet::text(preset("airport-id"), QString()),
+        PropertySet::text(preset("runway"), QString()),
+        set(preset("airport-requested"), 0),
+        set(preset("runway-requested"), 0),
+        set(preset("offset-distance-nm"), 0),
+        set(preset("onground"), flag(!airborne)),
+        set(preset("altitude-ft"), airborne ? altitude : -9999),
+        set(preset("airspeed-kt"),
+            airborne ? std::max(0.0, speedFromRaw(map.s32(IndicatedAirspeed))) : 0),
+        set(preset("latitude-deg"), latitude),
+        set(preset("longitude-deg"), longitude),
+        set(preset("heading-deg"), heading),
+        PropertySet::command(QStringLiteral("reposition")),
+    };
+    m_movedLatitude = latitude;
+    m_movedLongitude = longitude;
+    m_movedToGround = !airborne;
+    m_movedAt.start();
+    return sets;
+}
+
 std::vector<PropertySet> FgWriter::airspeed(double knots)
 {
     const double feetPerSecond = std::max(0.0, knots) * FeetPerSecondPerKnot;
@@ -67,6 +113,13 @@ std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 off
 {
     std::vector<PropertySet> sets;
     const std::vector<PropertyRow> rows = m_table.rowsTouched(offset, length);
+    // A pending move goes before any other word, so FlightGear gets them in order.
+    const bool onlyPosition =
+        !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const PropertyRow &row) {
+            return row.offset == PlaneLatitude || row.offset == PlaneLongitude;
+        });
+    if (placementPending() && !onlyPosition)
+        sets = placement(map);
     if (rows.empty() && notes && !m_noted.contains(offset)) {
         m_noted.insert(offset);
         notes->append(QStringLiteral("a write at 0x%1 (%2 bytes) has no FlightGear counterpart; "
@@ -109,17 +162,35 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
     const bool kap140 = m_table.profile().autopilot == AutopilotKind::Kap140;
     switch (row.encoding) {
     case Encoding::Latitude:
-        sets.push_back(set(path, latitudeFromRaw(map.s64(at))));
+        m_latitude = latitudeFromRaw(map.s64(at));
         break;
     case Encoding::Longitude:
-        sets.push_back(set(path, longitudeFromRaw(map.s64(at))));
+        m_longitude = longitudeFromRaw(map.s64(at));
         break;
-    case Encoding::Altitude:
-        sets.push_back(set(path, altitudeFromRaw(map.s64(at))));
+    case Encoding::Altitude: {
+        const double feet = altitudeFromRaw(map.s64(at));
+        const double groundFeet = map.s16(GroundAltitude) / MetresPerFoot;
+        const bool nearGround = std::abs(feet - groundFeet) <= GroundBandFeet;
+        const bool afterGroundMove =
+            m_movedToGround && m_movedAt.isValid() && m_movedAt.elapsed() < AfterGroundMoveMs;
+        if (map.u16(OnGround) != 0 || nearGround || afterGroundMove) {
+            noteOnce(row,
+                     QStringLiteral("an altitude at or near the ground is left to FlightGear, "
+                                    "which keeps the aircraft on its gear"),
+                     notes);
+            break;
+        }
+        sets.push_back(set(path, feet));
         break;
-    case Encoding::Heading:
-        sets.push_back(set(path, GeoMath::normalized(decodeHeading(map.s32(at)))));
+    }
+    case Encoding::Heading: {
+        const double heading = GeoMath::normalized(decodeHeading(map.s32(at)));
+        m_heading = heading;
+        m_headingAt.start();
+        sets.push_back(set(path, heading));
+        sets.push_back(set(QStringLiteral("/sim/presets/heading-deg"), heading));
         break;
+    }
     case Encoding::Attitude:
         sets.push_back(set(path, map.s32(at) / AttitudeRawPerDegree));
         break;

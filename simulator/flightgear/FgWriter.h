@@ -8,6 +8,7 @@
 #include "FgProperties.h"
 #include "FgPropertyTable.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -28,6 +29,23 @@ public:
     std::vector<PropertySet> translate(const VariableMap &map, quint32 offset, quint32 length,
                                        QStringList *notes);
 
+    // A latitude or longitude write does not move the aircraft at once: FlightGear
+    // loses the heading and may flip the aircraft when its position properties
+    // are written, so the move is made with its reposition command, from position
+    // presets that carry the heading. Latitude and longitude written one after the
+    // other make one move; the move is made by the next write of another word or
+    // by placement() (the session calls it shortly after the last position write).
+    bool placementPending() const { return m_latitude || m_longitude; }
+    std::vector<PropertySet> placement(const VariableMap &map);
+    // A second move to within this distance of the last one, this soon, is not made:
+    // clients write the position again and again until they read it back.
+    static constexpr double SameTargetNm = 0.02;
+    static constexpr qint64 SameTargetMs = 5000;
+    // An altitude written this close to the ground, or this soon after a move to
+    // the ground, is left to FlightGear, which puts the aircraft on its gear.
+    static constexpr double GroundBandFeet = 50;
+    static constexpr qint64 AfterGroundMoveMs = 10000;
+
     // The sets that give the aircraft this true airspeed (0 stops it).
     static std::vector<PropertySet> airspeed(double knots);
     // The static pressure in inches of mercury at a pressure altitude in feet.
@@ -41,6 +59,14 @@ private:
 
     FgPropertyTable m_table;
     QSet<quint32> m_noted;
+    std::optional<double> m_latitude;
+    std::optional<double> m_longitude;
+    std::optional<double> m_heading; // true degrees, as last written
+    QElapsedTimer m_headingAt;
+    double m_movedLatitude = 0;
+    double m_movedLongitude = 0;
+    bool m_movedToGround = false;
+    QElapsedTimer m_movedAt;
 };
 
 } // namespace fg

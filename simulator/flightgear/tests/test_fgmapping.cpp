@@ -344,10 +344,10 @@ private slots:
         QTest::addColumn<PropertySet>("set");
         QTest::addColumn<QByteArray>("line");
         const auto number = [](const char *path, double value) {
-            return PropertySet{QString::fromLatin1(path), value, false, std::nullopt};
+            return PropertySet::number(QString::fromLatin1(path), value);
         };
         const auto word = [](const char *path, const char *text) {
-            return PropertySet{QString::fromLatin1(path), 0, false, QString::fromLatin1(text)};
+            return PropertySet::text(QString::fromLatin1(path), QString::fromLatin1(text));
         };
         QTest::newRow("number") << number("/sim/freeze/master", 1)
                                 << QByteArray("set /sim/freeze/master 1");
@@ -367,6 +367,10 @@ private slots:
             << word("/autopilot/locks/heading", "a b") << QByteArray();
         QTest::newRow("word with a line end")
             << word("/autopilot/locks/heading", "a\nset") << QByteArray();
+        QTest::newRow("command") << PropertySet::command(QStringLiteral("reposition"))
+                                 << QByteArray("run reposition");
+        QTest::newRow("command with an argument")
+            << PropertySet::command(QStringLiteral("reposition x")) << QByteArray();
     }
 
     void setLines()
@@ -388,22 +392,11 @@ private slots:
         const QString other = QStringLiteral("ufo");
         const auto path = [](const char *text) { return QString::fromLatin1(text); };
 
-        QTest::newRow("latitude") << c172p << Write([](VariableMap &m) {
-            m.setS64(PlaneLatitude, latitudeToRaw(21.5));
-        }) << quint32(PlaneLatitude)
-                                  << 8u << QList<Expected>{{path("/position/latitude-deg"), 21.5}};
-        QTest::newRow("latitude and longitude in one write")
-            << c172p << Write([](VariableMap &m) {
-                   m.setS64(PlaneLatitude, latitudeToRaw(-33.9));
-                   m.setS64(PlaneLongitude, longitudeToRaw(151.2));
-               })
-            << quint32(PlaneLatitude) << 16u
-            << QList<Expected>{{path("/position/latitude-deg"), -33.9},
-                               {path("/position/longitude-deg"), 151.2}};
         QTest::newRow("true heading")
             << c172p << Write([](VariableMap &m) { m.setS32(PlaneHeading, encodeHeading(270)); })
             << quint32(PlaneHeading) << 4u
-            << QList<Expected>{{path("/orientation/heading-deg"), 270}};
+            << QList<Expected>{{path("/orientation/heading-deg"), 270},
+                               {path("/sim/presets/heading-deg"), 270}};
         QTest::newRow("pause") << c172p << Write([](VariableMap &m) { m.setS32(Pause, 1); })
                                << quint32(Pause) << 4u
                                << QList<Expected>{{path("/sim/freeze/master"), 1}};
@@ -580,6 +573,83 @@ private slots:
         notes.clear();
         writer.translate(map, offset, length, &notes);
         QVERIFY(notes.isEmpty());
+    }
+
+    void placementKeepsTheWrittenHeading()
+    {
+        VariableMap map;
+        map.setU16(OnGround, 1);
+        map.setS64(PlaneLatitude, latitudeToRaw(10));
+        map.setS64(PlaneLongitude, longitudeToRaw(20));
+        map.setS32(PlaneHeading, encodeHeading(0));
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        // The order a runway placement writes in: heading, latitude, longitude.
+        map.setS32(PlaneHeading, encodeHeading(89));
+        QCOMPARE(writer.translate(map, PlaneHeading, 4, nullptr).size(), size_t(2));
+        map.setS64(PlaneLatitude, latitudeToRaw(21.325));
+        QVERIFY(writer.translate(map, PlaneLatitude, 8, nullptr).empty());
+        map.setS64(PlaneLongitude, longitudeToRaw(-157.943));
+        QVERIFY(writer.translate(map, PlaneLongitude, 8, nullptr).empty());
+        QVERIFY(writer.placementPending());
+        // The next packet puts FlightGear's own heading back in the map first.
+        map.setS32(PlaneHeading, encodeHeading(0));
+
+        const std::vector<PropertySet> sets = writer.placement(map);
+        QVERIFY(!writer.placementPending());
+        QHash<QString, PropertySet> byPath;
+        for (const PropertySet &set : sets)
+            byPath.insert(set.path, set);
+        QVERIFY(sets.back().run);
+        QCOMPARE(sets.back().path, QStringLiteral("reposition"));
+        QCOMPARE(byPath.value(QStringLiteral("/sim/presets/heading-deg")).value, 89.0);
+        QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/latitude-deg")).value - 21.325) <
+                1e-6);
+        QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/longitude-deg")).value +
+                         157.943) < 1e-6);
+        QCOMPARE(byPath.value(QStringLiteral("/sim/presets/onground")).value, 1.0);
+        QVERIFY(byPath.value(QStringLiteral("/sim/presets/airport-id")).word == QString());
+
+        // Written again while FlightGear is still moving: no second move.
+        QVERIFY(writer.translate(map, PlaneLatitude, 16, nullptr).empty());
+        QVERIFY(writer.placement(map).empty());
+        // The runway's elevation written next would put the gear under the ground.
+        map.setU16(OnGround, 0);
+        map.setS64(PlaneAltitude, altitudeToRaw(500));
+        map.setS64(PlaneAltitude, altitudeToRaw(13));
+        QStringList notes;
+        QVERIFY(writer.translate(map, PlaneAltitude, 8, &notes).empty());
+        QCOMPARE(notes.size(), 1);
+    }
+
+    void anotherWriteMakesThePendingMoveFirst()
+    {
+        VariableMap map;
+        map.setU16(OnGround, 1);
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        map.setS64(PlaneLatitude, latitudeToRaw(21.3));
+        QVERIFY(writer.translate(map, PlaneLatitude, 8, nullptr).empty());
+        map.setS32(Pause, 1);
+        const std::vector<PropertySet> sets = writer.translate(map, Pause, 4, nullptr);
+        QVERIFY(sets.size() > 2);
+        QCOMPARE(sets[sets.size() - 2].path, QStringLiteral("reposition"));
+        QCOMPARE(sets.back().path, QStringLiteral("/sim/freeze/master"));
+    }
+
+    void airborneMoveKeepsAltitudeAndSpeed()
+    {
+        VariableMap map;
+        map.setU16(OnGround, 0);
+        map.setS64(PlaneAltitude, altitudeToRaw(3000));
+        map.setS32(IndicatedAirspeed, speedToRaw(110));
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        map.setS64(PlaneLatitude, latitudeToRaw(21.3));
+        writer.translate(map, PlaneLatitude, 8, nullptr);
+        QHash<QString, double> byPath;
+        for (const PropertySet &set : writer.placement(map))
+            byPath.insert(set.path, set.value);
+        QCOMPARE(byPath.value(QStringLiteral("/sim/presets/onground")), 0.0);
+        QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/altitude-ft")) - 3000) < 0.01);
+        QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/airspeed-kt")) - 110) < 0.01);
     }
 
     void aWriteOutsideEveryWordIsNoted()
