@@ -5,6 +5,7 @@
 #include "Platform.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <fcntl.h>
@@ -29,13 +30,17 @@ private Q_SLOTS:
                                         {QStringLiteral("-c"), QStringLiteral("exec sleep 30")},
                                         QDir::tempPath(), &pid));
         QVERIFY(pid > 0);
+        // Killed however the test ends: the program holds the test's output open.
+        const auto stop = qScopeGuard([pid] { ::kill(pid_t(pid), SIGTERM); });
         const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
         const auto open = [&fds] {
             return QDir(fds).entryList(QDir::Files | QDir::System, QDir::Name);
         };
-        QTRY_COMPARE(open(),
-                     (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
-        ::kill(pid_t(pid), SIGTERM);
+        // Until it has started the program, the started process still holds the
+        // starter's own pipes; on a loaded machine that can take seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            open(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}),
+            20000);
 
         // Ours stay open and usable here.
         QVERIFY(::fcntl(pair[0], F_GETFD) >= 0);
