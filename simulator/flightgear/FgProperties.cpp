@@ -27,6 +27,13 @@ FgProperties::FgProperties(QObject *parent)
     });
 }
 
+// The socket would report its closing to a half-destroyed client.
+FgProperties::~FgProperties()
+{
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
 void FgProperties::connectTo(quint16 port)
 {
     m_port = port;

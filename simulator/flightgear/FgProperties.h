@@ -53,6 +53,7 @@ public:
     static constexpr qsizetype MaxLineBytes = 4096;
 
     explicit FgProperties(QObject *parent = nullptr);
+    ~FgProperties() override;
 
     // Connects to 127.0.0.1:port now and again whenever the connection is lost.
     void connectTo(quint16 port);

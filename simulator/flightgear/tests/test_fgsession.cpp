@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The bridge against a fake FlightGear: the link (through the real module and
+// the comms library) works only while FlightGear is there, writes reach
+// FlightGear's property interface in order, a write FlightGear refuses or that
+// cannot be sent is logged, the speed dialog answers through the window socket,
+// and --install lays out an installation with this program as the simulator.
+
+#include "BridgeSession.h"
+#include "BridgeWindow.h"
+#include "DesktopWindows.h"
+#include "FakeFlightGear.h"
+#include "FileRegistry.h"
+#include "LinkEndpoint.h"
+#include "MapLayout.h"
+#include "PublishedWindows.h"
+#include "SimFixture.h"
+#include "SimWindowsClient.h"
+#include "SpeedDialog.h"
+#include "vanelink.h"
+#include "WindowService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace fg;
+using namespace MapLayout;
+
+namespace {
+
+const QString MainTitle = QStringLiteral("Microsoft Flight Simulator 98");
+
+bool logged(const SimLog &log, const QString &text)
+{
+    for (const QString &message : log.messages()) {
+        if (message.contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFgSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qputenv(simlink::EndpointVariable,
+                QByteArray("fgbridge-test-") +
+                    QByteArray::number(QCoreApplication::applicationPid()));
+        const simlink::Endpoint endpoint = simlink::resolveEndpoint(true);
+        QVERIFY2(endpoint.ok(), endpoint.error.c_str());
+        m_endpoint = QString::fromStdString(endpoint.path);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Modules")));
+        QVERIFY(QFile::copy(QStringLiteral(FS6IPC_MODULE),
+                            m_dir->filePath(QStringLiteral("Modules/FS6IPC.dll"))));
+        m_fake = std::make_unique<FakeFlightGear>();
+        QVERIFY(m_fake->listen());
+        m_fake->packetValues.insert(QStringLiteral("/position/latitude-deg"), 21.3187);
+        m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 1);
+        m_session = std::make_unique<BridgeSession>(Installation(m_dir->path()), m_log,
+                                                    QStringLiteral("c172p"));
+        QString error;
+        QVERIFY2(m_session->start(0, m_fake->propsPort(), &error), qPrintable(error));
+        m_session->setLinkEndpoint(m_endpoint);
+    }
+
+    void cleanup()
+    {
+        onClientThread([] { return stopit(); });
+        m_session.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void linkFollowsFlightGear()
+    {
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(0));
+
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed());
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(2));
+        const auto latitude = onClientThread([] {
+            qint64 raw = 0;
+            return readxbytes(8, PlaneLatitude, &raw) == 1 ? latitudeFromRaw(raw) : -1.0;
+        });
+        QVERIFY(latitude && std::abs(*latitude - 21.3187) < 1e-6);
+
+        // FlightGear ends: no packets, no property interface.
+        const quint16 propsPort = m_fake->propsPort();
+        m_fake->stopFeeding();
+        m_fake->closeProperties();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session->linkServed(), 5000);
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(0));
+
+        // FlightGear is started again.
+        QVERIFY(m_fake->listen(propsPort));
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed());
+        QTRY_VERIFY_WITH_TIMEOUT(m_session->properties().isConnected(), 5000);
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(2));
+    }
+
+    void staleOutputAloneKeepsTheLink()
+    {
+        // A FlightGear busy loading scenery sends nothing for a while but is still there.
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        m_fake->stopFeeding();
+        QTest::qWait(BridgeSession::GoneAfterMs + 2 * BridgeSession::SuperviseIntervalMs);
+        QVERIFY(m_session->linkServed());
+    }
+
+    void writesReachFlightGearInOrder()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        const auto written = onClientThread([] {
+            const qint32 paused = 1;
+            const qint16 full = ThrottleFull;
+            unsigned char position[16];
+            qToLittleEndian(latitudeToRaw(21.325), position);
+            qToLittleEndian(longitudeToRaw(-157.943), position + 8);
+            return writeDWORD(Pause, &paused) == 1 &&
+                   writexbytes(16, PlaneLatitude, position) == 1 &&
+                   writexbytes(2, Throttle1, &full) == 1;
+        });
+        QVERIFY(written && *written);
+        QTRY_VERIFY(m_fake->sets().size() >= 3 &&
+                    m_fake->sets().constLast().startsWith(QLatin1String("set /controls/engines")));
+        const QStringList sets = m_fake->sets();
+        QCOMPARE(sets.first(), QStringLiteral("set /sim/freeze/master 1"));
+        QVERIFY(sets.contains(QStringLiteral("set /sim/presets/latitude-deg 21.325")));
+        QCOMPARE(sets.at(sets.size() - 2), QStringLiteral("run reposition"));
+        QCOMPARE(sets.last(), QStringLiteral("set /controls/engines/current-engine/throttle 1"));
+    }
+
+    void refusedWriteIsLogged()
+    {
+        m_fake->refused.insert(QStringLiteral("/sim/model/c172p/brake-parking"));
+        m_fake->properties.insert(QStringLiteral("/sim/model/c172p/brake-parking"), "0");
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(onClientThread([] {
+                    const qint32 set = ParkingBrakeSet;
+                    return writeDWORD(ParkingBrake, &set);
+                }) == std::optional<int16_t>(1));
+        QTRY_VERIFY(logged(m_log, QStringLiteral("did not take /sim/model/c172p/brake-parking")));
+    }
+
+    void unsendableWriteIsLogged()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        m_fake->closeProperties();
+        QTRY_VERIFY(!m_session->properties().isConnected());
+        QVERIFY(m_session->linkServed());
+        QVERIFY(onClientThread([] {
+                    const qint32 paused = 1;
+                    return writeDWORD(Pause, &paused);
+                }) == std::optional<int16_t>(1));
+        QTRY_VERIFY(logged(m_log, QStringLiteral("not sent to FlightGear")));
+        QVERIFY(logged(m_log, QStringLiteral("/sim/freeze/master")));
+    }
+
+    void speedDialogStopsTheAircraft()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->properties().isConnected());
+        BridgeWindow window(*m_session);
+        window.show();
+        PublishedWindows published;
+        WindowService service(published);
+        const QString endpoint = m_dir->filePath(QStringLiteral("windows"));
+        QString error;
+        QVERIFY2(service.listen(endpoint, &error), qPrintable(error));
+
+        const auto done = onClientThread([endpoint] {
+            platform::SimWindowsClient desktop(endpoint);
+            const platform::WindowHandle main = desktop.findWindow(std::nullopt, MainTitle);
+            const auto motion = desktop.subMenu(desktop.subMenu(desktop.menuBar(main), 2), 2);
+            const int id = desktop.menuItemId(motion, 1);
+            if (!main || id <= 0 || !desktop.sendCommand(main, id, 800))
+                return false;
+            const platform::WindowHandle dialog =
+                desktop.findWindow(platform::dialogClass(), QString());
+            return dialog && desktop.owner(dialog) == main &&
+                   desktop.dialogItem(dialog, SpeedDialog::CurrentSpeedId) &&
+                   desktop.setText(desktop.dialogItem(dialog, SpeedDialog::NewSpeedId),
+                                   QStringLiteral("0")) &&
+                   desktop.sendCommand(dialog, platform::OkButtonId, 800);
+        });
+        QVERIFY(done && *done);
+        QTRY_VERIFY(m_fake->sets().contains(QStringLiteral("set /velocities/uBody-fps 0")));
+        // The read-out names FlightGear's aircraft once it is reported.
+        QTRY_VERIFY(window.readout().contains(QLatin1String("c172p")));
+    }
+
+    void installLaysOutTheBridgeAsTheSimulator()
+    {
+        QTemporaryDir dir;
+        const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));
+        const QString folder = dir.filePath(QStringLiteral("fs98"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NAVORIA_REGISTRY"), registryFile);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(FGBRIDGE_PROGRAM), {QStringLiteral("--install"), folder});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+
+        const Installation installation(folder);
+        const QString entry =
+            platform::FileRegistry(registryFile)
+                .readString(platform::RootKey::LocalMachine, Installation::registryKey(),
+                            Installation::registryValue());
+        QCOMPARE(entry, QDir(folder).absolutePath() + QStringLiteral("/fltsim98.exe,1"));
+        QFile copied(installation.programPath());
+        QFile original(QStringLiteral(FGBRIDGE_PROGRAM));
+        QVERIFY(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QVERIFY(copied.readAll() == original.readAll());
+        QCOMPARE(installation.startingAircraft(), QStringLiteral("Cessna Skylane 182S"));
+    }
+
+    void protocolFileIsWritten()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Protocol/navoria.xml"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Protocol")));
+        QCOMPARE(QProcess::execute(QStringLiteral(FGBRIDGE_PROGRAM),
+                                   {QStringLiteral("--write-protocol"), file}),
+                 0);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), FgFeed::protocolXml(FgPropertyTable().fedRows()));
+    }
+
+private:
+    QString m_endpoint;
+    SimLog m_log;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeFlightGear> m_fake;
+    std::unique_ptr<BridgeSession> m_session;
+};
+
+QTEST_MAIN(TestFgSession)
+#include "test_fgsession.moc"
