@@ -88,6 +88,7 @@ void BridgeSession::takeWritten(void *context, unsigned int offset, unsigned int
 void BridgeSession::written(quint32 offset, quint32 length)
 {
     QStringList notes;
+    m_writer.setInstruments(m_mirror.staticPressure(), m_mirror.indicatedHeading());
     const std::vector<PropertySet> sets =
         m_writer.translate(m_mirror.map(), offset, length, &notes);
     for (const QString &note : notes)

@@ -86,7 +86,8 @@ QByteArray FgFeed::protocolXml(const std::vector<PropertyRow> &rows)
     for (const PropertyRow &row : rows) {
         xml += "   <chunk>\n    <name>0x" + QByteArray::number(row.offset, 16) + "</name>\n";
         xml += "    <node>" + row.property.toUtf8() + "</node>\n";
-        xml += "    <type>float</type>\n    <format>%.8f</format>\n   </chunk>\n";
+        // Doubles: a float would put the position more than half a metre off.
+        xml += "    <type>double</type>\n    <format>%.8f</format>\n   </chunk>\n";
     }
     xml += "  </output>\n </generic>\n</PropertyList>\n";
     return xml;
@@ -107,7 +108,10 @@ bool FgFeed::take(const QByteArray &packet)
         }
         return false;
     }
-    m_mirror.apply(*values);
+    if (!m_mirror.apply(*values)) {
+        ++m_waiting;
+        return true;
+    }
     emit packetTaken();
     return true;
 }

@@ -50,6 +50,8 @@ public:
     bool take(const QByteArray &packet);
 
     quint64 badPackets() const { return m_bad; }
+    // Good packets of a FlightGear still loading, which are not mirrored.
+    quint64 waitingPackets() const { return m_waiting; }
     QString lastProblem() const { return m_lastProblem; }
 
 signals:
@@ -64,6 +66,7 @@ private:
     std::vector<PropertyRow> m_rows;
     QUdpSocket *m_socket;
     quint64 m_bad = 0;
+    quint64 m_waiting = 0;
     QString m_lastProblem;
     qint64 m_lastReportMs = -1;
 };

@@ -52,9 +52,13 @@ void FgMirror::setTable(const FgPropertyTable &table)
     putDerived();
 }
 
-void FgMirror::apply(const std::vector<double> &values)
+bool FgMirror::apply(const std::vector<double> &values)
 {
     const size_t count = std::min(values.size(), m_fed.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (m_fed[i].encoding == Encoding::Ready && !isSet(values[i]))
+            return false;
+    }
     for (size_t i = 0; i < count; ++i)
         putFed(m_fed[i], values[i]);
     if (!m_aircraftSince.isValid())
@@ -62,6 +66,7 @@ void FgMirror::apply(const std::vector<double> &values)
     m_lastPacket.start();
     ++m_packets;
     putDerived();
+    return true;
 }
 
 void FgMirror::putFed(const PropertyRow &row, double value)
@@ -119,10 +124,18 @@ void FgMirror::putFed(const PropertyRow &row, double value)
     case Encoding::Flaps:
         m_map.setU16(at, clampedRound<quint16>(unit(value) * FlapsFull));
         break;
-    case Encoding::GearLever:
-        m_map.setS16(at, isSet(value) ? GearDown : 0);
+    case Encoding::GearLever: {
+        const bool down = isSet(value) || m_table.profile().fixedGear;
+        m_map.setS16(at, down ? GearDown : 0);
         m_map.setS16(at + 2, 0);
-        m_map.setS16(at + 4, isSet(value) ? GearDown : 0);
+        m_map.setS16(at + 4, down ? GearDown : 0);
+        break;
+    }
+    case Encoding::StaticPressure:
+        m_staticPressure = value;
+        break;
+    case Encoding::IndicatedHeading:
+        m_indicatedHeading = GeoMath::normalized(value);
         break;
     case Encoding::GearPosition:
         m_map.setU16(at, clampedRound<quint16>(unit(value) * GearDown));

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
 #include <vector>
 
 namespace fg {
@@ -29,7 +30,14 @@ public:
     const FgPropertyTable &table() const { return m_table; }
 
     // One packet's values, in the order of the table's fed rows (already checked).
-    void apply(const std::vector<double> &values);
+    // False, with nothing taken, while FlightGear is not ready (its scenery or flight
+    // model still loading): its positions are placeholders then.
+    bool apply(const std::vector<double> &values);
+
+    // The last static pressure (inches of mercury) and heading indicator reading;
+    // nothing before the first packet.
+    std::optional<double> staticPressure() const { return m_staticPressure; }
+    std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
 
     bool hasPacket() const { return m_lastPacket.isValid(); }
     // Milliseconds since the last packet; -1 before the first.
@@ -46,6 +54,8 @@ private:
     QElapsedTimer m_lastPacket;
     QElapsedTimer m_aircraftSince;
     double m_indicatedKnots = 0;
+    std::optional<double> m_staticPressure;
+    std::optional<double> m_indicatedHeading;
     quint64 m_packets = 0;
 };
 

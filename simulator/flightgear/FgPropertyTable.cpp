@@ -42,6 +42,12 @@ PropertyRow derived(quint32 offset, int width, E encoding, const char *reason)
 std::vector<PropertyRow> baseRows()
 {
     std::vector<PropertyRow> rows{
+        // Until both are 1 FlightGear sends placeholder positions, which are not mirrored.
+        fed(0, 0, E::Ready, "/sim/sceneryloaded", 0, 1),
+        fed(0, 0, E::Ready, "/sim/fdm-initialized", 0, 1),
+        fed(0, 0, E::StaticPressure, "/systems/static/pressure-inhg", 0, 40),
+        fed(0, 0, E::IndicatedHeading, "/instrumentation/heading-indicator/indicated-heading-deg",
+            -720, 720),
         fed(Clock, 3, E::Clock, "/sim/time/utc/day-seconds", 0, 86400),
         fed(Pause, 4, E::Flag16, "/sim/freeze/master", 0, 1, D::Both),
         written(InstrumentLights, 1, E::Flag8, "/controls/lighting/instruments-norm"),
@@ -117,6 +123,7 @@ const std::vector<AircraftProfile> &profiles()
          QStringLiteral("Cessna Skylane 182S"),
          1,
          AutopilotKind::Kap140,
+         true,
          {
              // The aircraft copies the selected engine's throttle to its engine.
              {throttleOffset(1), QStringLiteral("/controls/engines/current-engine/throttle")},
@@ -135,7 +142,7 @@ const std::vector<AircraftProfile> &profiles()
 
 AircraftProfile genericProfile(const QString &name)
 {
-    return {name, AircraftTable::defaultAircraft().title, 1, AutopilotKind::Generic, {}};
+    return {name, AircraftTable::defaultAircraft().title, 1, AutopilotKind::Generic, false, {}};
 }
 
 } // namespace
@@ -150,8 +157,9 @@ FgPropertyTable::FgPropertyTable(const QString &aircraft)
                 row.property = path;
         }
     }
-    std::sort(m_rows.begin(), m_rows.end(),
-              [](const PropertyRow &a, const PropertyRow &b) { return a.offset < b.offset; });
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const PropertyRow &a, const PropertyRow &b) {
+        return a.offset < b.offset;
+    });
 }
 
 std::vector<PropertyRow> FgPropertyTable::fedRows() const
@@ -160,8 +168,9 @@ std::vector<PropertyRow> FgPropertyTable::fedRows() const
     // are the same whatever aircraft FlightGear flies.
     std::vector<PropertyRow> result;
     std::vector<PropertyRow> base = baseRows();
-    std::sort(base.begin(), base.end(),
-              [](const PropertyRow &a, const PropertyRow &b) { return a.offset < b.offset; });
+    std::stable_sort(base.begin(), base.end(), [](const PropertyRow &a, const PropertyRow &b) {
+        return a.offset < b.offset;
+    });
     for (const PropertyRow &row : base) {
         if (row.direction == Direction::Fed || row.direction == Direction::Both)
             result.push_back(row);

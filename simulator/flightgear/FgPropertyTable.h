@@ -54,6 +54,10 @@ enum class Encoding
     EngineSelection,        // 32-bit, derived: one bit per engine of the profile
     Overspeed,              // 1 byte, derived: airspeed above the never-exceed speed
     Held,                   // kept as written; FlightGear has no counterpart
+    // Inputs of the bridge that are no word of the map (width 0):
+    Ready,            // 1 once FlightGear's scenery and flight model are up
+    StaticPressure,   // the static pressure in inches of mercury, for autopilot altitudes
+    IndicatedHeading, // the heading indicator, which the autopilot's heading bug is set against
 };
 
 enum class Direction
@@ -72,6 +76,7 @@ struct PropertyRow
     Encoding encoding = Encoding::Held;
     Direction direction = Direction::Held;
     QString property; // empty for held and derived words
+    // A width of 0 marks an input of the bridge that is no word of the map.
     // A fed value outside [low, high] makes the whole packet bad.
     double low = 0;
     double high = 0;
@@ -91,6 +96,8 @@ struct AircraftProfile
     QString title; // the nearest aircraft title of ours
     int engines = 1;
     AutopilotKind autopilot = AutopilotKind::Generic;
+    // The gear lever then always reads down (such aircraft report their lever up).
+    bool fixedGear = false;
     // Written paths that replace the table's for this aircraft: offset, path.
     std::vector<std::pair<quint32, QString>> overrides;
 };

@@ -52,6 +52,39 @@ double FgWriter::pressureAtFeet(double feet)
            std::pow((T0 + LapseRate * metres) / T0, Gravity / (GasConstant * LapseRate));
 }
 
+double FgWriter::pressureAtFeet(double targetFeet, double nowFeet, double nowInHg)
+{
+    constexpr double T0 = 288.15;
+    constexpr double LapseRate = 0.0065;
+    constexpr double Exponent = 5.25588;
+    return nowInHg * std::pow((T0 - LapseRate * targetFeet * MetresPerFoot) /
+                                  (T0 - LapseRate * nowFeet * MetresPerFoot),
+                              Exponent);
+}
+
+// Against the pressure FlightGear has now, so the day's sea-level pressure does
+// not shift the altitude held.
+double FgWriter::targetPressure(const VariableMap &map) const
+{
+    const double target = autopilotAltitudeFromRaw(map.s32(AutopilotAltitude));
+    if (m_staticPressure && *m_staticPressure > 0)
+        return pressureAtFeet(target, altitudeFromRaw(map.s64(PlaneAltitude)), *m_staticPressure);
+    return pressureAtFeet(target);
+}
+
+// The autopilot steers the bug against the heading indicator, which may have
+// drifted from the true heading; the bug keeps the wanted turn relative to it.
+double FgWriter::headingBug(const VariableMap &map) const
+{
+    const double magnetic = autopilotHeadingFromRaw(map.s32(AutopilotHeading));
+    if (!m_indicatedHeading)
+        return GeoMath::normalized(magnetic);
+    const double wantedTrue = magnetic + magneticVariationFromRaw(map.s32(MagneticVariation));
+    const double trueNow = decodeHeading(map.s32(PlaneHeading));
+    return GeoMath::normalized(*m_indicatedHeading +
+                               GeoMath::signedDifference(wantedTrue, trueNow));
+}
+
 std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
 {
     const double latitude = m_latitude.value_or(latitudeFromRaw(map.s64(PlaneLatitude)));
@@ -256,14 +289,14 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         break;
     }
     case Encoding::AutopilotHeading:
-        sets.push_back(set(QStringLiteral("/autopilot/settings/heading-bug-deg"),
-                           GeoMath::normalized(autopilotHeadingFromRaw(map.s32(at))), true));
+        sets.push_back(
+            set(QStringLiteral("/autopilot/settings/heading-bug-deg"), headingBug(map), true));
         break;
     case Encoding::AutopilotAltitude: {
         const double feet = autopilotAltitudeFromRaw(map.s32(at));
         if (kap140) {
             sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-ft"), feet));
-            sets.push_back(set(path, pressureAtFeet(feet), true));
+            sets.push_back(set(path, targetPressure(map), true));
         } else {
             sets.push_back(set(path, feet, true));
         }
@@ -301,12 +334,16 @@ void FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &
         // starts on a stale one.
         if (altitude) {
             sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-pressure"),
-                               pressureAtFeet(autopilotAltitudeFromRaw(map.s32(AutopilotAltitude))),
-                               true));
+                               targetPressure(map), true));
         } else if (master) {
             sets.push_back(
                 set(Kap140 + QStringLiteral("/settings/target-pressure-rate"),
                     -map.s32(AutopilotVerticalSpeed) / Kap140FeetPerMinutePerPressureRate, true));
+        }
+        if (heading) {
+            sets.push_back(
+                set(QStringLiteral("/autopilot/settings/heading-bug-deg"), headingBug(map), true));
+            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-intercept-angle"), 0));
         }
         sets.push_back(set(Kap140 + QStringLiteral("/locks/hdg-hold"), flag(heading), true));
         sets.push_back(set(Kap140 + QStringLiteral("/locks/alt-hold"), flag(altitude), true));
@@ -316,6 +353,11 @@ void FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &
             set(Kap140 + QStringLiteral("/locks/roll-mode"), master ? (heading ? 2 : 1) : 0, true));
         sets.push_back(set(Kap140 + QStringLiteral("/locks/pitch-mode"),
                            master ? (altitude ? 2 : 1) : 0, true));
+        if (!master) {
+            // The surfaces stay where the autopilot left them otherwise.
+            sets.push_back(set(QStringLiteral("/controls/flight/aileron"), 0));
+            sets.push_back(set(QStringLiteral("/controls/flight/elevator"), 0));
+        }
         return;
     }
     // FlightGear's own autopilot takes its modes as words; an empty one is off.

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class VariableMap;
@@ -23,6 +24,14 @@ class FgWriter
 public:
     explicit FgWriter(const FgPropertyTable &table);
     void setTable(const FgPropertyTable &table) { m_table = table; }
+    // FlightGear's latest static pressure (inches of mercury) and heading indicator:
+    // the autopilot's altitude and heading targets are set against them.
+    void setInstruments(std::optional<double> staticPressure,
+                        std::optional<double> indicatedHeading)
+    {
+        m_staticPressure = staticPressure;
+        m_indicatedHeading = indicatedHeading;
+    }
 
     // The sets for a write of length bytes at offset, in order. notes receives
     // what is not sent and why (once per word).
@@ -50,15 +59,21 @@ public:
     static std::vector<PropertySet> airspeed(double knots);
     // The static pressure in inches of mercury at a pressure altitude in feet.
     static double pressureAtFeet(double feet);
+    // The static pressure at targetFeet, from the pressure now at nowFeet.
+    static double pressureAtFeet(double targetFeet, double nowFeet, double nowInHg);
 
 private:
     void translateRow(const VariableMap &map, const PropertyRow &row,
                       std::vector<PropertySet> &sets, QStringList *notes);
     void autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets) const;
+    double targetPressure(const VariableMap &map) const;
+    double headingBug(const VariableMap &map) const;
     void noteOnce(const PropertyRow &row, const QString &why, QStringList *notes);
 
     FgPropertyTable m_table;
     QSet<quint32> m_noted;
+    std::optional<double> m_staticPressure;
+    std::optional<double> m_indicatedHeading;
     std::optional<double> m_latitude;
     std::optional<double> m_longitude;
     std::optional<double> m_heading; // true degrees, as last written

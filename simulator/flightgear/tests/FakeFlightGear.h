@@ -51,7 +51,8 @@ public:
         QByteArray line = fg::FgFeed::Marker;
         for (const fg::PropertyRow &row : fg::FgPropertyTable().fedRows()) {
             line += fg::FgFeed::Separator;
-            line += QByteArray::number(packetValues.value(row.property, 0.0), 'f', 8);
+            const double unset = row.encoding == fg::Encoding::Ready ? 1 : 0;
+            line += QByteArray::number(packetValues.value(row.property, unset), 'f', 8);
         }
         m_udp.writeDatagram(line + '\n', QHostAddress::LocalHost, feedPort);
     }

@@ -29,7 +29,8 @@ QByteArray packet(const Overrides &values = {})
     QByteArray line = FgFeed::Marker;
     for (const PropertyRow &row : FgPropertyTable().fedRows()) {
         line += FgFeed::Separator;
-        line += QByteArray::number(values.value(row.property, 0.0), 'f', 8);
+        const double unset = row.encoding == Encoding::Ready ? 1 : 0;
+        line += QByteArray::number(values.value(row.property, unset), 'f', 8);
     }
     return line + '\n';
 }
@@ -492,6 +493,8 @@ private slots:
                })
             << quint32(AutopilotMaster) << 4u
             << QList<Expected>{{path("/autopilot/KAP140/settings/target-pressure-rate"), 0},
+                               {path("/autopilot/settings/heading-bug-deg"), 0},
+                               {path("/autopilot/KAP140/settings/target-intercept-angle"), 0},
                                {path("/autopilot/KAP140/locks/hdg-hold"), 1},
                                {path("/autopilot/KAP140/locks/alt-hold"), 0},
                                {path("/autopilot/KAP140/locks/roll-axis"), 1},
@@ -524,7 +527,9 @@ private slots:
                                {path("/autopilot/KAP140/locks/roll-axis"), 0},
                                {path("/autopilot/KAP140/locks/pitch-axis"), 0},
                                {path("/autopilot/KAP140/locks/roll-mode"), 0},
-                               {path("/autopilot/KAP140/locks/pitch-mode"), 0}};
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 0},
+                               {path("/controls/flight/aileron"), 0},
+                               {path("/controls/flight/elevator"), 0}};
         QTest::newRow("generic autopilot heading hold")
             << other << Write([](VariableMap &m) {
                    m.setS32(AutopilotMaster, 1);
@@ -650,6 +655,54 @@ private slots:
         QCOMPARE(byPath.value(QStringLiteral("/sim/presets/onground")), 0.0);
         QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/altitude-ft")) - 3000) < 0.01);
         QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/airspeed-kt")) - 110) < 0.01);
+    }
+
+    void autopilotTargetsFollowTheInstruments()
+    {
+        VariableMap map;
+        map.setS64(PlaneAltitude, altitudeToRaw(3064));
+        map.setS32(PlaneHeading, encodeHeading(95));
+        map.setS32(MagneticVariation, magneticVariationToRaw(10));
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        // The gyro reads 100 while the aircraft flies 95 true; 80 magnetic is 90 true,
+        // a turn of 5 degrees left, so the bug goes 5 left of the gyro.
+        writer.setInstruments(26.8515, 100.0);
+        map.setS32(AutopilotHeading, autopilotHeadingToRaw(80));
+        const auto bug = writer.translate(map, AutopilotHeading, 4, nullptr);
+        QCOMPARE(bug.size(), size_t(1));
+        QVERIFY(std::abs(bug[0].value - 95) < 0.01);
+        // 3064 ft at 26.8515 inHg to 3500 ft: 26.4219 inHg, as measured on FlightGear.
+        map.setS32(AutopilotAltitude, autopilotAltitudeToRaw(3500));
+        const auto altitude = writer.translate(map, AutopilotAltitude, 4, nullptr);
+        QCOMPARE(altitude.size(), size_t(2));
+        QVERIFY2(std::abs(altitude[1].value - 26.4219) < 0.002,
+                 qPrintable(QString::number(altitude[1].value)));
+    }
+
+    void loadingFlightGearIsNotMirrored()
+    {
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        FgFeed feed(mirror);
+        QSignalSpy taken(&feed, &FgFeed::packetTaken);
+        QVERIFY(feed.take(packet({{QStringLiteral("/sim/sceneryloaded"), 0},
+                                  {QStringLiteral("/position/altitude-ft"), -999}})));
+        QCOMPARE(mirror.packets(), quint64(0));
+        QCOMPARE(mirror.ageMs(), qint64(-1));
+        QCOMPARE(feed.waitingPackets(), quint64(1));
+        QCOMPARE(taken.count(), 0);
+        QVERIFY(feed.take(packet()));
+        QCOMPARE(taken.count(), 1);
+    }
+
+    void fixedGearReadsDown()
+    {
+        // The c172p reports its gear lever up although its gear cannot move.
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        QVERIFY(FgFeed(mirror).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
+        QCOMPARE(mirror.map().s16(GearLever), qint16(GearDown));
+        FgMirror other{FgPropertyTable(QStringLiteral("ufo"))};
+        QVERIFY(FgFeed(other).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
+        QCOMPARE(other.map().s16(GearLever), qint16(0));
     }
 
     void aWriteOutsideEveryWordIsNoted()
