@@ -74,6 +74,9 @@ endforeach()
 install(TARGETS navoria_sim RUNTIME DESTINATION ${standin_folder} COMPONENT standin)
 install(FILES data/Locations.mdb data/model.dat DESTINATION ${standin_folder} COMPONENT standin)
 navoria_install_link_on_path(navoria-standin ${standin_folder}/fltsim98.exe standin)
+# The FlightGear bridge goes with it and installs itself the same way.
+install(TARGETS fgbridge_program RUNTIME DESTINATION ${standin_folder} COMPONENT standin)
+navoria_install_link_on_path(navoria-fgbridge ${standin_folder}/fgbridge standin)
 
 # Debian packages: navoria and navoria-standin.
 set(CPACK_GENERATOR DEB)

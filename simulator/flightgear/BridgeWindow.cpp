@@ -67,7 +67,10 @@ QString BridgeWindow::readout() const
     QStringList lines;
     lines << tr("FlightGear's properties: %1").arg(m_session.properties().state());
     const qint64 age = mirror.ageMs();
-    if (age < 0) {
+    if (age < 0 && m_session.feed().waitingPackets() > 0) {
+        lines << tr("FlightGear's output: FlightGear is still loading (%1 packets)")
+                     .arg(m_session.feed().waitingPackets());
+    } else if (age < 0) {
         lines << tr("FlightGear's output: nothing received on 127.0.0.1:%1 yet")
                      .arg(m_session.feed().port());
     } else {

@@ -54,9 +54,16 @@ void FgProperties::connected()
     m_pending.clear();
     // Data mode: "get" answers the bare value, "set" answers nothing.
     m_socket.write("data\r\n");
+    askAircraft();
+    emit connectedChanged(true);
+}
+
+void FgProperties::askAircraft()
+{
+    if (!m_ready)
+        return;
     m_socket.write("get /sim/aircraft\r\n");
     m_pending.push_back({Pending::Aircraft, {}});
-    emit connectedChanged(true);
 }
 
 void FgProperties::disconnected()
@@ -182,7 +189,10 @@ void FgProperties::answer(const QByteArray &line)
         static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
         const QString aircraft = QString::fromLatin1(line);
         if (!name.match(aircraft).hasMatch()) {
-            emit problem(tr("FlightGear named no usable aircraft: %1").arg(aircraft.left(80)));
+            // A FlightGear still starting answers before its aircraft is loaded.
+            emit problem(
+                tr("FlightGear named no usable aircraft yet: \"%1\"").arg(aircraft.left(80)));
+            QTimer::singleShot(AircraftRetryMs, this, &FgProperties::askAircraft);
             return;
         }
         m_aircraft = aircraft;

@@ -51,6 +51,7 @@ public:
     static constexpr int ReconnectIntervalMs = 1000;
     // A line FlightGear sends may be this long; a longer one drops the connection.
     static constexpr qsizetype MaxLineBytes = 4096;
+    static constexpr int AircraftRetryMs = 2000;
 
     explicit FgProperties(QObject *parent = nullptr);
     ~FgProperties() override;
@@ -96,6 +97,7 @@ private:
 
     void tryConnect();
     void connected();
+    void askAircraft();
     void disconnected();
     void readLines();
     void answer(const QByteArray &line);

@@ -206,6 +206,25 @@ private slots:
         QTRY_VERIFY(window.readout().contains(QLatin1String("c172p")));
     }
 
+    void aircraftIsAskedAgainWhileFlightGearStarts()
+    {
+        // A restarted FlightGear takes connections before its aircraft is loaded.
+        m_fake->closeProperties();
+        m_fake->properties.insert(QStringLiteral("/sim/aircraft"), QByteArray());
+        m_session.reset();
+        m_session = std::make_unique<BridgeSession>(Installation(m_dir->path()), m_log,
+                                                    QStringLiteral("ufo"));
+        QVERIFY(m_fake->listen());
+        QString error;
+        QVERIFY(m_session->start(0, m_fake->propsPort(), &error));
+        QTRY_VERIFY(m_session->properties().isConnected());
+        QTRY_VERIFY(logged(m_log, QStringLiteral("no usable aircraft yet")));
+        m_fake->properties.insert(QStringLiteral("/sim/aircraft"), "c172p");
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->table().profile().name, QStringLiteral("c172p"),
+                                  2 * FgProperties::AircraftRetryMs + 1000);
+        QCOMPARE(m_session->table().profile().autopilot, AutopilotKind::Kap140);
+    }
+
     void installLaysOutTheBridgeAsTheSimulator()
     {
         QTemporaryDir dir;
