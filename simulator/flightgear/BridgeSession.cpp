@@ -66,9 +66,13 @@ void BridgeSession::supervise()
     const qint64 age = m_mirror.ageMs();
     const bool fresh = age >= 0 && age < GoneAfterMs;
     if (!m_served && fresh) {
+        // A FlightGear that is back has loaded its aircraft anew.
+        if (m_wasServed)
+            m_mirror.setTable(m_table);
         m_modules.loadAll(m_installation.modulesFolder(), m_host);
         m_served = !m_modules.started().isEmpty();
         if (m_served) {
+            m_wasServed = true;
             m_log.report(QStringLiteral("FlightGear is there: the link is served"));
             emit linkChanged(true);
         }

@@ -81,6 +81,7 @@ private:
     FsModuleHost m_host{};
     ModuleLoader m_modules;
     bool m_served = false;
+    bool m_wasServed = false;
 };
 
 } // namespace fg

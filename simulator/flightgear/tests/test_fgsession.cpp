@@ -96,6 +96,8 @@ private slots:
         });
         QVERIFY(latitude && std::abs(*latitude - 21.3187) < 1e-6);
 
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->mirror().map().u16(NewPlane), quint16(1), 5000);
+
         // FlightGear ends: no packets, no property interface.
         const quint16 propsPort = m_fake->propsPort();
         m_fake->stopFeeding();
@@ -109,6 +111,12 @@ private slots:
         QTRY_VERIFY(m_session->linkServed());
         QTRY_VERIFY_WITH_TIMEOUT(m_session->properties().isConnected(), 5000);
         QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(2));
+        // Its aircraft is new to the link, as after loading an aircraft.
+        const auto newPlane = onClientThread([] {
+            qint16 word = -1;
+            return readxbytes(2, NewPlane, &word) == 1 ? word : qint16(-1);
+        });
+        QCOMPARE(newPlane, std::optional<qint16>(0));
     }
 
     void staleOutputAloneKeepsTheLink()
