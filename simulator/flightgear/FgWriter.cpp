@@ -243,6 +243,10 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         sets.push_back(set(path, std::clamp(map.u16(at) / double(FlapsFull), 0.0, 1.0), true));
         break;
     case Encoding::GearLever:
+        if (m_table.profile().fixedGear) {
+            noteOnce(row, QStringLiteral("the aircraft's gear is fixed"), notes);
+            break;
+        }
         sets.push_back(set(path, flag(map.u16(at) >= GearDown / 2), true));
         break;
     case Encoding::Surface:

@@ -432,6 +432,9 @@ private slots:
             m.setS16(GearLever + 4, 0);
         }) << quint32(GearLever) << 6u
                                  << QList<Expected>{{path("/controls/gear/gear-down"), 0}};
+        QTest::newRow("the c172p's gear is fixed")
+            << c172p << Write([](VariableMap &m) { m.setS16(GearLever, 0); }) << quint32(GearLever)
+            << 6u << QList<Expected>{};
         QTest::newRow("speed word 0 stops the aircraft")
             << c172p << Write([](VariableMap &m) { m.setU16(SpeedWord, 0); }) << quint32(SpeedWord)
             << 2u
