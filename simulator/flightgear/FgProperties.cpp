@@ -137,6 +137,11 @@ bool FgProperties::send(const PropertySet &set)
     QByteArray bytes = line + "\r\n";
     if (set.verify)
         bytes += "get " + set.path.toLatin1() + "\r\n";
+    PropertySet mark;
+    if (set.run) {
+        mark = PropertySet::number(QString::fromLatin1(SyncPath), double(++m_syncMark));
+        bytes += setLine(mark) + "\r\nget " + SyncPath + "\r\n";
+    }
     if (m_socket.write(bytes) != bytes.size()) {
         emit problem(tr("could not send %1 = %2 to FlightGear: %3")
                          .arg(set.path, shown(set), m_socket.errorString()));
@@ -144,6 +149,8 @@ bool FgProperties::send(const PropertySet &set)
     }
     if (set.verify)
         m_pending.push_back({Pending::Verify, set});
+    if (set.run)
+        m_pending.push_back({Pending::Sync, mark});
     return true;
 }
 
@@ -181,6 +188,15 @@ void FgProperties::answer(const QByteArray &line)
     if (m_pending.empty()) {
         if (line.startsWith("-ERR"))
             emit problem(tr("FlightGear: %1").arg(QString::fromLatin1(line.left(200))));
+        return;
+    }
+    if (m_pending.front().kind == Pending::Sync) {
+        if (matches(line, m_pending.front().set)) {
+            m_pending.pop_front();
+        } else if (line.startsWith("-ERR")) {
+            emit problem(tr("FlightGear could not run a command: %1")
+                             .arg(QString::fromLatin1(line.left(200))));
+        }
         return;
     }
     const Pending pending = m_pending.front();

@@ -52,6 +52,8 @@ public:
     // A line FlightGear sends may be this long; a longer one drops the connection.
     static constexpr qsizetype MaxLineBytes = 4096;
     static constexpr int AircraftRetryMs = 2000;
+    // Set and read back after each command, to find the end of the command's output.
+    static constexpr const char *SyncPath = "/sim/navoria/sync";
 
     explicit FgProperties(QObject *parent = nullptr);
     ~FgProperties() override;
@@ -89,7 +91,10 @@ private:
         enum Kind
         {
             Aircraft,
-            Verify
+            Verify,
+            // The answer to the sync mark sent after a command, whose own output (if
+            // any) is not counted on: lines before it belong to the command.
+            Sync
         };
         Kind kind = Verify;
         PropertySet set;
@@ -110,6 +115,7 @@ private:
     QString m_state;
     QString m_aircraft;
     std::deque<Pending> m_pending;
+    quint64 m_syncMark = 0;
 };
 
 } // namespace fg

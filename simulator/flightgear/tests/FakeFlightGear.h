@@ -43,7 +43,11 @@ public:
 
     QStringList sets() const
     {
-        return lines.filter(QRegularExpression(QStringLiteral("^(set|run) ")));
+        // Without the bridge's sync marks.
+        QStringList result = lines.filter(QRegularExpression(QStringLiteral("^(set|run) ")));
+        result.removeIf(
+            [](const QString &line) { return line.contains(QLatin1String("/sim/navoria/sync")); });
+        return result;
     }
 
     void sendPacket(quint16 feedPort)
@@ -82,6 +86,9 @@ private:
             const QStringList words = line.split(QLatin1Char(' '));
             if (words.value(0) == QLatin1String("get")) {
                 client->write(properties.value(words.value(1)) + "\r\n");
+            } else if (words.value(0) == QLatin1String("run")) {
+                // What a command answers is not counted on by the bridge.
+                client->write("<completed>\r\n");
             } else if (words.value(0) == QLatin1String("set") &&
                        !refused.contains(words.value(1))) {
                 properties.insert(words.value(1), words.value(2).toLatin1());

@@ -151,6 +151,11 @@ private slots:
         QVERIFY(sets.contains(QStringLiteral("set /sim/presets/latitude-deg 21.325")));
         QCOMPARE(sets.at(sets.size() - 2), QStringLiteral("run reposition"));
         QCOMPARE(sets.last(), QStringLiteral("set /controls/engines/current-engine/throttle 1"));
+        // The command's own answer is not taken for the throttle's read-back.
+        QTRY_VERIFY(m_fake->lines.contains(
+            QStringLiteral("get /controls/engines/current-engine/throttle")));
+        QTest::qWait(100);
+        QVERIFY(!logged(m_log, QStringLiteral("did not take")));
     }
 
     void refusedWriteIsLogged()
