@@ -3,6 +3,10 @@
 
 #include "SimLog.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
 namespace fg {
 
 BridgeSession::BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
@@ -66,11 +70,17 @@ void BridgeSession::supervise()
     const qint64 age = m_mirror.ageMs();
     const bool fresh = age >= 0 && age < GoneAfterMs;
     if (!m_served && fresh) {
+        // Modules that would not start are tried again only once the folder changes
+        // (Navoria installs its module there), not at every tick.
+        const QString modules = modulesListing();
+        if (modules == m_failedModules)
+            return;
         // A FlightGear that is back has loaded its aircraft anew.
         if (m_wasServed)
             m_mirror.setTable(m_table);
         m_modules.loadAll(m_installation.modulesFolder(), m_host);
         m_served = !m_modules.started().isEmpty();
+        m_failedModules = m_served ? std::nullopt : std::optional<QString>(modules);
         if (m_served) {
             m_wasServed = true;
             m_log.report(QStringLiteral("FlightGear is there: the link is served"));
@@ -82,6 +92,20 @@ void BridgeSession::supervise()
         m_log.report(QStringLiteral("FlightGear is gone: the link is not served until it is back"));
         emit linkChanged(false);
     }
+}
+
+QString BridgeSession::modulesListing() const
+{
+    QStringList entries;
+    const QFileInfoList files =
+        QDir(m_installation.modulesFolder()).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        entries << QStringLiteral("%1 %2 %3")
+                       .arg(file.fileName())
+                       .arg(file.size())
+                       .arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    return entries.join(QLatin1Char('\n'));
 }
 
 void BridgeSession::takeWritten(void *context, unsigned int offset, unsigned int length)

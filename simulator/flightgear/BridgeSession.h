@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 class SimLog;
 
 namespace fg {
@@ -65,6 +67,8 @@ private:
     void written(quint32 offset, quint32 length);
     void send(const std::vector<PropertySet> &sets);
     void supervise();
+    // The Modules folder's files with their sizes and times, to see it change.
+    QString modulesListing() const;
     void useAircraft(const QString &aircraft);
 
     Installation m_installation;
@@ -82,6 +86,8 @@ private:
     ModuleLoader m_modules;
     bool m_served = false;
     bool m_wasServed = false;
+    // The listing of the Modules folder when no module would start.
+    std::optional<QString> m_failedModules;
 };
 
 } // namespace fg

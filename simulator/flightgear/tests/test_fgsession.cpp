@@ -119,6 +119,27 @@ private slots:
         QCOMPARE(newPlane, std::optional<qint16>(0));
     }
 
+    void moduleInstalledLaterIsStarted()
+    {
+        // The bridge runs before Navoria has put its module into the Modules folder.
+        const QString module = m_dir->filePath(QStringLiteral("Modules/FS6IPC.dll"));
+        QVERIFY(QFile::rename(module, m_dir->filePath(QStringLiteral("FS6IPC.dll"))));
+        const qsizetype before = m_log.messages().size();
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(logged(m_log, QStringLiteral("no module started")));
+        QTest::qWait(4 * BridgeSession::SuperviseIntervalMs);
+        const auto tries = std::count_if(
+            m_log.messages().begin() + before, m_log.messages().end(), [](const QString &message) {
+                return message.contains(QLatin1String("no module started"));
+            });
+        QCOMPARE(tries, 1);
+        QVERIFY(!m_session->linkServed());
+
+        QVERIFY(QFile::copy(QStringLiteral(FS6IPC_MODULE), module));
+        QTRY_VERIFY(m_session->linkServed());
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(2));
+    }
+
     void staleOutputAloneKeepsTheLink()
     {
         // A FlightGear busy loading scenery sends nothing for a while but is still there.
