@@ -7,11 +7,10 @@
 #include "BridgeWindow.h"
 #include "FgFeed.h"
 #include "Installation.h"
-#include "LinkEndpoint.h"
 #include "Platform.h"
 #include "PublishedWindows.h"
 #include "SimLog.h"
-#include "SimWindowsProtocol.h"
+#include "SimServing.h"
 #include "TerminationSignal.h"
 #include "WindowService.h"
 
@@ -60,17 +59,6 @@ int writeProtocol(const BridgeOptions &options)
     return 0;
 }
 
-QString linkEndpoint(SimLog &log)
-{
-    const simlink::Endpoint endpoint = simlink::resolveEndpoint(true);
-    if (!endpoint.ok()) {
-        log.report(
-            QStringLiteral("no link endpoint: %1").arg(QString::fromStdString(endpoint.error)));
-        return {};
-    }
-    return QString::fromStdString(endpoint.path);
-}
-
 int serve(const BridgeOptions &options)
 {
     const Installation installation(
@@ -84,7 +72,7 @@ int serve(const BridgeOptions &options)
         log.report(error);
         return 1;
     }
-    if (const QString endpoint = linkEndpoint(log); !endpoint.isEmpty())
+    if (const QString endpoint = SimServing::linkEndpoint(log); !endpoint.isEmpty())
         session.setLinkEndpoint(endpoint);
 
     fg::BridgeWindow window(session);
@@ -92,11 +80,7 @@ int serve(const BridgeOptions &options)
 
     PublishedWindows published;
     WindowService service(published);
-    const QString windowsEndpoint = options.windowsEndpoint.isEmpty()
-                                        ? platform::simwindows::defaultEndpoint()
-                                        : options.windowsEndpoint;
-    if (!service.listen(windowsEndpoint, &error))
-        log.report(error);
+    SimServing::serveWindows(service, options.windowsEndpoint, log);
 
     TerminationSignal::quitOnSignal(&window);
     return QApplication::exec();

@@ -3,14 +3,13 @@
 
 #include "AircraftTable.h"
 #include "Installation.h"
-#include "LinkEndpoint.h"
 #include "Platform.h"
 #include "PublishedWindows.h"
 #include "SimLog.h"
 #include "SimMainWindow.h"
 #include "SimOptions.h"
+#include "SimServing.h"
 #include "SimSession.h"
-#include "SimWindowsProtocol.h"
 #include "TerminationSignal.h"
 #include "WindowService.h"
 
@@ -44,17 +43,6 @@ int install(const SimOptions &options)
     return 0;
 }
 
-QString linkEndpoint(SimLog &log)
-{
-    const simlink::Endpoint endpoint = simlink::resolveEndpoint(true);
-    if (!endpoint.ok()) {
-        log.report(
-            QStringLiteral("no link endpoint: %1").arg(QString::fromStdString(endpoint.error)));
-        return {};
-    }
-    return QString::fromStdString(endpoint.path);
-}
-
 int fly(const SimOptions &options)
 {
     const Installation installation(
@@ -64,7 +52,7 @@ int fly(const SimOptions &options)
 
     SimSession session(installation, log);
     session.prepare();
-    if (const QString endpoint = linkEndpoint(log); !endpoint.isEmpty())
+    if (const QString endpoint = SimServing::linkEndpoint(log); !endpoint.isEmpty())
         session.startModules(endpoint);
     if (options.inFlightFeet)
         session.flyAt(*options.inFlightFeet);
@@ -75,12 +63,7 @@ int fly(const SimOptions &options)
 
     PublishedWindows published;
     WindowService service(published);
-    QString error;
-    const QString windowsEndpoint = options.windowsEndpoint.isEmpty()
-                                        ? platform::simwindows::defaultEndpoint()
-                                        : options.windowsEndpoint;
-    if (!service.listen(windowsEndpoint, &error))
-        log.report(error);
+    SimServing::serveWindows(service, options.windowsEndpoint, log);
 
     TerminationSignal::quitOnSignal(&window);
     session.run(options.timeAcceleration);
