@@ -33,7 +33,15 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
     m_placement.setSingleShot(true);
     m_placement.setInterval(PlacementGatherMs);
     connect(&m_placement, &QTimer::timeout, this,
-            [this] { send(m_writer.placement(m_mirror.map())); });
+            [this] { sendPlacement(m_writer.placement(m_mirror.map())); });
+    m_engineStart.setSingleShot(true);
+    m_engineStart.setInterval(EngineStartDelayMs);
+    connect(&m_engineStart, &QTimer::timeout, this, [this] {
+        m_log.report(QStringLiteral("starting the engine again after the move"));
+        send(FgWriter::engineStart());
+        m_engineStarting.start();
+    });
+    connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followEngineStart);
     m_supervisor.setInterval(SuperviseIntervalMs);
     connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
 }
@@ -116,12 +124,13 @@ void BridgeSession::takeWritten(void *context, unsigned int offset, unsigned int
 void BridgeSession::written(quint32 offset, quint32 length)
 {
     QStringList notes;
-    m_writer.setInstruments(m_mirror.staticPressure(), m_mirror.indicatedHeading());
+    m_writer.setInstruments(m_mirror.staticPressure(), m_mirror.indicatedHeading(),
+                            m_mirror.engineRunning());
     const std::vector<PropertySet> sets =
         m_writer.translate(m_mirror.map(), offset, length, &notes);
     for (const QString &note : notes)
         m_log.report(note);
-    send(sets);
+    sendPlacement(sets);
     if (m_writer.placementPending()) {
         if (!m_placement.isActive())
             m_placement.start();
@@ -134,6 +143,29 @@ void BridgeSession::send(const std::vector<PropertySet> &sets)
 {
     for (const PropertySet &set : sets)
         m_properties.send(set);
+}
+
+// Sets that may hold a move: an engine the move stops is started again after it.
+void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
+{
+    send(sets);
+    if (m_writer.takeEngineRestart()) {
+        m_engineStarting.invalidate();
+        m_engineStart.start();
+    }
+}
+
+void BridgeSession::followEngineStart()
+{
+    if (!m_engineStarting.isValid() || m_engineStarting.elapsed() < EngineStartDelayMs)
+        return;
+    if (m_mirror.engineRunning().value_or(false) ||
+        m_engineStarting.elapsed() >= EngineStartGiveUpMs) {
+        if (!m_mirror.engineRunning().value_or(false))
+            m_log.report(QStringLiteral("the engine did not start again after the move"));
+        send(FgWriter::engineStartEnd());
+        m_engineStarting.invalidate();
+    }
 }
 
 void BridgeSession::setAirspeed(double knots)

@@ -15,6 +15,7 @@
 #include "ModuleInterface.h"
 #include "ModuleLoader.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -34,6 +35,11 @@ public:
     static constexpr int GoneAfterMs = 2000;
     static constexpr int SuperviseIntervalMs = 250;
     static constexpr int PlacementGatherMs = 50;
+    // After a move on the ground that stopped the engine: the start begins this long
+    // after the move (FlightGear resets the aircraft meanwhile), and ends once the
+    // engine runs, or after EngineStartGiveUpMs (a paused FlightGear starts nothing).
+    static constexpr int EngineStartDelayMs = 1000;
+    static constexpr int EngineStartGiveUpMs = 60000;
 
     BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
                   QObject *parent = nullptr);
@@ -70,6 +76,8 @@ private:
     // The Modules folder's files with their sizes and times, to see it change.
     QString modulesListing() const;
     void useAircraft(const QString &aircraft);
+    void sendPlacement(const std::vector<PropertySet> &sets);
+    void followEngineStart();
 
     Installation m_installation;
     SimLog &m_log;
@@ -81,6 +89,8 @@ private:
     QTimer m_supervisor;
     // Gathers the latitude and longitude a client writes one after the other into one move.
     QTimer m_placement;
+    QTimer m_engineStart;
+    QElapsedTimer m_engineStarting;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};
     ModuleLoader m_modules;

@@ -137,6 +137,9 @@ void FgMirror::putFed(const PropertyRow &row, double value)
     case Encoding::IndicatedHeading:
         m_indicatedHeading = GeoMath::normalized(value);
         break;
+    case Encoding::EngineRunning:
+        m_engineRunning = isSet(value);
+        break;
     case Encoding::GearPosition:
         m_map.setU16(at, clampedRound<quint16>(unit(value) * GearDown));
         break;

@@ -38,6 +38,7 @@ public:
     // nothing before the first packet.
     std::optional<double> staticPressure() const { return m_staticPressure; }
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
+    std::optional<bool> engineRunning() const { return m_engineRunning; }
 
     bool hasPacket() const { return m_lastPacket.isValid(); }
     // Milliseconds since the last packet; -1 before the first.
@@ -56,6 +57,7 @@ private:
     double m_indicatedKnots = 0;
     std::optional<double> m_staticPressure;
     std::optional<double> m_indicatedHeading;
+    std::optional<bool> m_engineRunning;
     quint64 m_packets = 0;
 };
 

@@ -48,6 +48,7 @@ std::vector<PropertyRow> baseRows()
         fed(0, 0, E::StaticPressure, "/systems/static/pressure-inhg", 0, 40),
         fed(0, 0, E::IndicatedHeading, "/instrumentation/heading-indicator/indicated-heading-deg",
             -720, 720),
+        fed(0, 0, E::EngineRunning, "/engines/engine[0]/running", 0, 1),
         fed(Clock, 3, E::Clock, "/sim/time/utc/day-seconds", 0, 86400),
         fed(Pause, 4, E::Flag16, "/sim/freeze/master", 0, 1, D::Both),
         written(InstrumentLights, 1, E::Flag8, "/controls/lighting/instruments-norm"),
@@ -124,6 +125,7 @@ const std::vector<AircraftProfile> &profiles()
          1,
          AutopilotKind::Kap140,
          true,
+         true,
          {
              // The aircraft copies the selected engine's throttle to its engine.
              {throttleOffset(1), QStringLiteral("/controls/engines/current-engine/throttle")},
@@ -142,7 +144,8 @@ const std::vector<AircraftProfile> &profiles()
 
 AircraftProfile genericProfile(const QString &name)
 {
-    return {name, AircraftTable::defaultAircraft().title, 1, AutopilotKind::Generic, false, {}};
+    return {name, AircraftTable::defaultAircraft().title, 1, AutopilotKind::Generic, false, false,
+            {}};
 }
 
 } // namespace

@@ -58,6 +58,7 @@ enum class Encoding
     Ready,            // 1 once FlightGear's scenery and flight model are up
     StaticPressure,   // the static pressure in inches of mercury, for autopilot altitudes
     IndicatedHeading, // the heading indicator, which the autopilot's heading bug is set against
+    EngineRunning,    // 1 while the first engine runs
 };
 
 enum class Direction
@@ -98,6 +99,9 @@ struct AircraftProfile
     AutopilotKind autopilot = AutopilotKind::Generic;
     // The gear lever then always reads down (such aircraft report their lever up).
     bool fixedGear = false;
+    // The aircraft comes out of a move on the ground with its engine off; the bridge
+    // starts it again when it ran before (its auto-start switch, as at FlightGear's start).
+    bool restartEngineAfterMove = false;
     // Written paths that replace the table's for this aircraft: offset, path.
     std::vector<std::pair<quint32, QString>> overrides;
 };

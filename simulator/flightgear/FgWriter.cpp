@@ -126,8 +126,30 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
     m_movedLatitude = latitude;
     m_movedLongitude = longitude;
     m_movedToGround = !airborne;
+    m_engineRestart =
+        !airborne && m_table.profile().restartEngineAfterMove && m_engineRunning.value_or(false);
     m_movedAt.start();
     return sets;
+}
+
+std::vector<PropertySet> FgWriter::engineStart()
+{
+    // As the aircraft's own start-up does it.
+    return {
+        set(QStringLiteral("/controls/switches/magnetos"), 3),
+        set(QStringLiteral("/controls/switches/master-bat"), 1),
+        set(QStringLiteral("/controls/switches/master-alt"), 1),
+        set(QStringLiteral("/controls/switches/master-avionics"), 1),
+        set(QStringLiteral("/controls/engines/engine[0]/primer"), 3),
+        set(QStringLiteral("/controls/switches/starter"), 1),
+        set(QStringLiteral("/engines/active-engine/auto-start"), 1),
+    };
+}
+
+std::vector<PropertySet> FgWriter::engineStartEnd()
+{
+    return {set(QStringLiteral("/controls/switches/starter"), 0),
+            set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
 }
 
 std::vector<PropertySet> FgWriter::airspeed(double knots)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class VariableMap;
@@ -27,11 +28,19 @@ public:
     // FlightGear's latest static pressure (inches of mercury) and heading indicator:
     // the autopilot's altitude and heading targets are set against them.
     void setInstruments(std::optional<double> staticPressure,
-                        std::optional<double> indicatedHeading)
+                        std::optional<double> indicatedHeading,
+                        std::optional<bool> engineRunning = std::nullopt)
     {
         m_staticPressure = staticPressure;
         m_indicatedHeading = indicatedHeading;
+        m_engineRunning = engineRunning;
     }
+    // Whether the last move on the ground stopped an engine that ran (for aircraft
+    // whose profile says so); asking clears it.
+    bool takeEngineRestart() { return std::exchange(m_engineRestart, false); }
+    // The switches that start the engine, and those that end the start once it runs.
+    static std::vector<PropertySet> engineStart();
+    static std::vector<PropertySet> engineStartEnd();
 
     // The sets for a write of length bytes at offset, in order. notes receives
     // what is not sent and why (once per word).
@@ -74,6 +83,8 @@ private:
     QSet<quint32> m_noted;
     std::optional<double> m_staticPressure;
     std::optional<double> m_indicatedHeading;
+    std::optional<bool> m_engineRunning;
+    bool m_engineRestart = false;
     std::optional<double> m_latitude;
     std::optional<double> m_longitude;
     std::optional<double> m_heading; // true degrees, as last written

@@ -54,6 +54,7 @@ Q_DECLARE_METATYPE(std::function<double(const VariableMap &)>)
 Q_DECLARE_METATYPE(std::function<void(VariableMap &)>)
 Q_DECLARE_METATYPE(QList<Expected>)
 Q_DECLARE_METATYPE(fg::PropertySet)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 class TestFgMapping : public QObject
 {
@@ -627,6 +628,40 @@ private slots:
         QStringList notes;
         QVERIFY(writer.translate(map, PlaneAltitude, 8, &notes).empty());
         QCOMPARE(notes.size(), 1);
+    }
+
+    void engineRestartAfterAGroundMove_data()
+    {
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<bool>("airborne");
+        QTest::addColumn<std::optional<bool>>("running");
+        QTest::addColumn<bool>("restart");
+        const QString c172p = QStringLiteral("c172p");
+        QTest::newRow("c172p on the ground, engine running")
+            << c172p << false << std::optional<bool>(true) << true;
+        QTest::newRow("engine off before") << c172p << false << std::optional<bool>(false) << false;
+        QTest::newRow("engine not known yet") << c172p << false << std::optional<bool>() << false;
+        QTest::newRow("in the air") << c172p << true << std::optional<bool>(true) << false;
+        QTest::newRow("aircraft without the need")
+            << QStringLiteral("ufo") << false << std::optional<bool>(true) << false;
+    }
+
+    void engineRestartAfterAGroundMove()
+    {
+        QFETCH(QString, aircraft);
+        QFETCH(bool, airborne);
+        QFETCH(std::optional<bool>, running);
+        QFETCH(bool, restart);
+        VariableMap map;
+        map.setU16(OnGround, airborne ? 0 : 1);
+        map.setS64(PlaneAltitude, altitudeToRaw(airborne ? 3000 : 0));
+        FgWriter writer{FgPropertyTable(aircraft)};
+        writer.setInstruments(std::nullopt, std::nullopt, running);
+        map.setS64(PlaneLatitude, latitudeToRaw(21.3));
+        writer.translate(map, PlaneLatitude, 8, nullptr);
+        QVERIFY(!writer.placement(map).empty());
+        QCOMPARE(writer.takeEngineRestart(), restart);
+        QVERIFY(!writer.takeEngineRestart());
     }
 
     void anotherWriteMakesThePendingMoveFirst()

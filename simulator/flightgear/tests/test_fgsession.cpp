@@ -179,6 +179,29 @@ private slots:
         QVERIFY(!logged(m_log, QStringLiteral("did not take")));
     }
 
+    void engineStartedAgainAfterAGroundMove()
+    {
+        // FlightGear leaves the c172p's engine off after it moved it on the ground.
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(onClientThread([] {
+                    unsigned char position[16];
+                    qToLittleEndian(latitudeToRaw(21.325), position);
+                    qToLittleEndian(longitudeToRaw(-157.943), position + 8);
+                    return writexbytes(16, PlaneLatitude, position);
+                }) == std::optional<int16_t>(1));
+        const QString start = QStringLiteral("set /engines/active-engine/auto-start 1");
+        const QString end = QStringLiteral("set /engines/active-engine/auto-start 0");
+        QTRY_VERIFY(m_fake->sets().contains(start));
+        QVERIFY(m_fake->sets().indexOf(QStringLiteral("run reposition")) <
+                m_fake->sets().indexOf(start));
+        // It runs (the fake says so all along): the starter is let go.
+        QTRY_VERIFY(m_fake->sets().contains(end));
+        QVERIFY(m_fake->sets().indexOf(start) < m_fake->sets().indexOf(end));
+        QVERIFY(m_fake->sets().contains(QStringLiteral("set /controls/switches/starter 0")));
+    }
+
     void refusedWriteIsLogged()
     {
         m_fake->refused.insert(QStringLiteral("/sim/model/c172p/brake-parking"));
