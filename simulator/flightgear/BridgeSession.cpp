@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeSession.h"
 
+#include "MapLayout.h"
 #include "SimLog.h"
 
 #include <QDateTime>
@@ -157,7 +158,14 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
 
 void BridgeSession::followEngineStart()
 {
-    if (!m_engineStarting.isValid() || m_engineStarting.elapsed() < EngineStartDelayMs)
+    if (!m_engineStarting.isValid())
+        return;
+    // A paused FlightGear turns no engine: the time to give up counts from the release.
+    if (m_mirror.map().s32(MapLayout::Pause) != 0) {
+        m_engineStarting.start();
+        return;
+    }
+    if (m_engineStarting.elapsed() < EngineStartDelayMs)
         return;
     if (m_mirror.engineRunning().value_or(false) ||
         m_engineStarting.elapsed() >= EngineStartGiveUpMs) {

@@ -37,7 +37,7 @@ public:
     static constexpr int PlacementGatherMs = 50;
     // After a move on the ground that stopped the engine: the start begins this long
     // after the move (FlightGear resets the aircraft meanwhile), and ends once the
-    // engine runs, or after EngineStartGiveUpMs (a paused FlightGear starts nothing).
+    // engine runs, or after EngineStartGiveUpMs of FlightGear running unpaused.
     static constexpr int EngineStartDelayMs = 1000;
     static constexpr int EngineStartGiveUpMs = 60000;
 

@@ -196,7 +196,12 @@ private slots:
         QTRY_VERIFY(m_fake->sets().contains(start));
         QVERIFY(m_fake->sets().indexOf(QStringLiteral("run reposition")) <
                 m_fake->sets().indexOf(start));
-        // It runs (the fake says so all along): the starter is let go.
+        // Paused, FlightGear turns no engine: the start is kept on.
+        m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 1);
+        QTest::qWait(BridgeSession::EngineStartDelayMs + 300);
+        QVERIFY(!m_fake->sets().contains(end));
+        // Running again, it runs (the fake says so all along): the starter is let go.
+        m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 0);
         QTRY_VERIFY(m_fake->sets().contains(end));
         QVERIFY(m_fake->sets().indexOf(start) < m_fake->sets().indexOf(end));
         QVERIFY(m_fake->sets().contains(QStringLiteral("set /controls/switches/starter 0")));
