@@ -171,7 +171,7 @@ void BridgeSession::followEngineStart()
         m_engineStarting.elapsed() >= EngineStartGiveUpMs) {
         if (!m_mirror.engineRunning().value_or(false))
             m_log.report(QStringLiteral("the engine did not start again after the move"));
-        send(FgWriter::engineStartEnd());
+        send(m_writer.engineStartEnd());
         m_engineStarting.invalidate();
     }
 }

@@ -134,22 +134,41 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
 
 std::vector<PropertySet> FgWriter::engineStart()
 {
-    // As the aircraft's own start-up does it.
+    // A move on the ground leaves the aircraft as FlightGear starts it, cold: this is
+    // the aircraft's own start-up (its securing gear off, switches, levers, starter),
+    // with the mixture full rich.
+    const auto securing = [](const char *name) {
+        return set(QStringLiteral("/sim/model/c172p/") + QLatin1String(name), 0);
+    };
     return {
+        securing("securing/chock"),
+        securing("securing/cowl-plugs-visible"),
+        securing("securing/pitot-cover-visible"),
+        securing("securing/tiedownL-visible"),
+        securing("securing/tiedownR-visible"),
+        securing("securing/tiedownT-visible"),
+        securing("cockpit/control-lock-placed"),
         set(QStringLiteral("/controls/switches/magnetos"), 3),
+        set(QStringLiteral("/controls/engines/current-engine/throttle"), 0.2),
+        set(QStringLiteral("/controls/engines/current-engine/mixture"), 1),
         set(QStringLiteral("/controls/switches/master-bat"), 1),
         set(QStringLiteral("/controls/switches/master-alt"), 1),
         set(QStringLiteral("/controls/switches/master-avionics"), 1),
+        set(QStringLiteral("/controls/engines/engine[0]/primer-lever"), 0),
         set(QStringLiteral("/controls/engines/engine[0]/primer"), 3),
         set(QStringLiteral("/controls/switches/starter"), 1),
         set(QStringLiteral("/engines/active-engine/auto-start"), 1),
     };
 }
 
-std::vector<PropertySet> FgWriter::engineStartEnd()
+std::vector<PropertySet> FgWriter::engineStartEnd() const
 {
-    return {set(QStringLiteral("/controls/switches/starter"), 0),
-            set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
+    std::vector<PropertySet> sets{set(QStringLiteral("/controls/switches/starter"), 0),
+                                  set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
+    // The throttles and parking brake a client set last, which the move undid.
+    for (const PropertySet &kept : m_lastControls)
+        sets.push_back(kept);
+    return sets;
 }
 
 std::vector<PropertySet> FgWriter::airspeed(double knots)
@@ -185,6 +204,17 @@ std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 off
     for (const PropertyRow &row : rows)
         translateRow(map, row, sets, notes);
     return sets;
+}
+
+void FgWriter::keepControl(const PropertySet &sent)
+{
+    for (PropertySet &kept : m_lastControls) {
+        if (kept.path == sent.path) {
+            kept = sent;
+            return;
+        }
+    }
+    m_lastControls.push_back(sent);
 }
 
 void FgWriter::noteOnce(const PropertyRow &row, const QString &why, QStringList *notes)
@@ -257,6 +287,7 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         break;
     case Encoding::Throttle:
         sets.push_back(set(path, std::clamp(map.s16(at) / double(ThrottleFull), 0.0, 1.0), true));
+        keepControl(sets.back());
         break;
     case Encoding::Brake:
         sets.push_back(set(path, std::clamp(map.s16(at) / double(BrakeFull), 0.0, 1.0), true));
@@ -279,6 +310,7 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         break;
     case Encoding::ParkingBrake:
         sets.push_back(set(path, flag(map.s32(at) < 0), true));
+        keepControl(sets.back());
         break;
     case Encoding::SpeedWord: {
         const auto speed = airspeed(map.u16(at) / SpeedWordPerKnot);

@@ -38,9 +38,10 @@ public:
     // Whether the last move on the ground stopped an engine that ran (for aircraft
     // whose profile says so); asking clears it.
     bool takeEngineRestart() { return std::exchange(m_engineRestart, false); }
-    // The switches that start the engine, and those that end the start once it runs.
+    // The switches that start the engine, and those that end the start once it runs
+    // (with the throttles and parking brake clients set last, which the move undid).
     static std::vector<PropertySet> engineStart();
-    static std::vector<PropertySet> engineStartEnd();
+    std::vector<PropertySet> engineStartEnd() const;
 
     // The sets for a write of length bytes at offset, in order. notes receives
     // what is not sent and why (once per word).
@@ -77,6 +78,7 @@ private:
     void autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets) const;
     double targetPressure(const VariableMap &map) const;
     double headingBug(const VariableMap &map) const;
+    void keepControl(const PropertySet &sent);
     void noteOnce(const PropertyRow &row, const QString &why, QStringList *notes);
 
     FgPropertyTable m_table;
@@ -85,6 +87,7 @@ private:
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
     bool m_engineRestart = false;
+    std::vector<PropertySet> m_lastControls;
     std::optional<double> m_latitude;
     std::optional<double> m_longitude;
     std::optional<double> m_heading; // true degrees, as last written

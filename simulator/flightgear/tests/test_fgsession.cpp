@@ -186,11 +186,13 @@ private slots:
         m_fake->startFeeding(m_session->feed().port());
         QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
         QVERIFY(onClientThread([] {
+                    const qint16 full = ThrottleFull;
                     unsigned char position[16];
                     qToLittleEndian(latitudeToRaw(21.325), position);
                     qToLittleEndian(longitudeToRaw(-157.943), position + 8);
-                    return writexbytes(16, PlaneLatitude, position);
-                }) == std::optional<int16_t>(1));
+                    return writexbytes(2, Throttle1, &full) +
+                           writexbytes(16, PlaneLatitude, position);
+                }) == std::optional<int16_t>(2));
         const QString start = QStringLiteral("set /engines/active-engine/auto-start 1");
         const QString end = QStringLiteral("set /engines/active-engine/auto-start 0");
         QTRY_VERIFY(m_fake->sets().contains(start));
@@ -205,6 +207,9 @@ private slots:
         QTRY_VERIFY(m_fake->sets().contains(end));
         QVERIFY(m_fake->sets().indexOf(start) < m_fake->sets().indexOf(end));
         QVERIFY(m_fake->sets().contains(QStringLiteral("set /controls/switches/starter 0")));
+        // The throttle the client set before the move, which the move undid, is set again.
+        QCOMPARE(m_fake->sets().last(),
+                 QStringLiteral("set /controls/engines/current-engine/throttle 1"));
     }
 
     void refusedWriteIsLogged()
