@@ -125,6 +125,8 @@ void BridgeSession::takeWritten(void *context, unsigned int offset, unsigned int
 void BridgeSession::written(quint32 offset, quint32 length)
 {
     QStringList notes;
+    for (const PropertyRow &row : m_table.rowsTouched(offset, length))
+        m_mirror.hold(row);
     m_writer.setInstruments(m_mirror.staticPressure(), m_mirror.indicatedHeading(),
                             m_mirror.engineRunning());
     const std::vector<PropertySet> sets =

@@ -5,6 +5,8 @@
 #include "GeoMath.h"
 #include "MapLayout.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -61,12 +63,72 @@ bool FgMirror::apply(const std::vector<double> &values)
     }
     for (size_t i = 0; i < count; ++i)
         putFed(m_fed[i], values[i]);
+    keepHolds();
     if (!m_aircraftSince.isValid())
         m_aircraftSince.start();
     m_lastPacket.start();
     ++m_packets;
     putDerived();
     return true;
+}
+
+bool FgMirror::hold(const PropertyRow &row)
+{
+    switch (row.encoding) {
+    case Encoding::Flag16:
+    case Encoding::Throttle:
+    case Encoding::Brake:
+    case Encoding::ParkingBrake:
+    case Encoding::Flaps:
+    case Encoding::GearLever:
+    case Encoding::Surface:
+    case Encoding::SurfaceInverted:
+        break;
+    default:
+        return false;
+    }
+    if (row.direction != Direction::Both)
+        return false;
+    std::erase_if(m_holds, [&row](const Hold &held) { return held.row.offset == row.offset; });
+    Hold held{row, {}, {}};
+    std::copy_n(m_map.data() + row.offset, std::min<size_t>(size_t(row.width), held.written.size()),
+                held.written.begin());
+    held.since.start();
+    m_holds.push_back(std::move(held));
+    return true;
+}
+
+// Equal, or for a lever within a hair of it (FlightGear gives back the fraction it
+// was set to, which may round one unit off).
+bool FgMirror::sameControl(const PropertyRow &row, const unsigned char *held) const
+{
+    const quint32 at = row.offset;
+    switch (row.encoding) {
+    case Encoding::Flag16:
+        return row.width == 4 ? (m_map.s32(at) != 0) == (qFromLittleEndian<qint32>(held) != 0)
+                              : (m_map.u16(at) != 0) == (qFromLittleEndian<quint16>(held) != 0);
+    case Encoding::ParkingBrake:
+        return (m_map.s32(at) < 0) == (qFromLittleEndian<qint32>(held) < 0);
+    case Encoding::GearLever:
+        return (m_map.u16(at) >= GearDown / 2) ==
+               (qFromLittleEndian<quint16>(held) >= GearDown / 2);
+    case Encoding::Flaps:
+        return std::abs(int(m_map.u16(at)) - int(qFromLittleEndian<quint16>(held))) <= 3;
+    default:
+        return std::abs(int(m_map.s16(at)) - int(qFromLittleEndian<qint16>(held))) <= 3;
+    }
+}
+
+void FgMirror::keepHolds()
+{
+    std::erase_if(m_holds, [this](const Hold &held) {
+        if (sameControl(held.row, held.written.data()) || held.since.elapsed() >= HoldMs)
+            return true;
+        std::copy_n(held.written.begin(),
+                    std::min<size_t>(size_t(held.row.width), held.written.size()),
+                    m_map.data() + held.row.offset);
+        return false;
+    });
 }
 
 void FgMirror::putFed(const PropertyRow &row, double value)

@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+#include <array>
+
 #include <optional>
 #include <vector>
 
@@ -40,6 +42,13 @@ public:
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
     std::optional<bool> engineRunning() const { return m_engineRunning; }
 
+    // A client's write to a word FlightGear also reports stays in the map until a
+    // packet reports the same (FlightGear has taken it) or HoldMs have passed, so a
+    // client reading back what it wrote does not see FlightGear's older value.
+    // Only control words are held; false for a row that is not one.
+    static constexpr qint64 HoldMs = 1500;
+    bool hold(const PropertyRow &row);
+
     bool hasPacket() const { return m_lastPacket.isValid(); }
     // Milliseconds since the last packet; -1 before the first.
     qint64 ageMs() const { return m_lastPacket.isValid() ? m_lastPacket.elapsed() : -1; }
@@ -47,6 +56,16 @@ public:
 
 private:
     void putFed(const PropertyRow &row, double value);
+    void keepHolds();
+    bool sameControl(const PropertyRow &row, const unsigned char *held) const;
+
+    struct Hold
+    {
+        PropertyRow row;
+        std::array<unsigned char, 8> written{}; // the word as the client left it
+        QElapsedTimer since;
+    };
+    std::vector<Hold> m_holds;
     void putDerived();
 
     FgPropertyTable m_table;

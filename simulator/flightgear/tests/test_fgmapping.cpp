@@ -732,6 +732,46 @@ private slots:
         QCOMPARE(taken.count(), 1);
     }
 
+    void writtenControlReadsBackUntilFlightGearTakesIt()
+    {
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        FgFeed feed(mirror);
+        const QString pause = QStringLiteral("/sim/freeze/master");
+        const QString throttle = QStringLiteral("/controls/engines/engine[0]/throttle");
+        QVERIFY(feed.take(packet()));
+        // A client writes pause on and half throttle.
+        mirror.map().setS32(Pause, 1);
+        mirror.map().setS16(Throttle1, 8192);
+        QVERIFY(mirror.hold(*FgPropertyTable().rowAt(Pause)));
+        QVERIFY(mirror.hold(*FgPropertyTable().rowAt(Throttle1)));
+        // FlightGear's next packet was sent before it took them.
+        QVERIFY(feed.take(packet()));
+        QCOMPARE(mirror.map().s32(Pause), 1);
+        QCOMPARE(mirror.map().s16(Throttle1), qint16(8192));
+        // Then it reports them (the throttle as the fraction it was set to).
+        QVERIFY(feed.take(packet({{pause, 1}, {throttle, 8192.0 / 16383}})));
+        // From then on FlightGear's values count again.
+        QVERIFY(feed.take(packet()));
+        QCOMPARE(mirror.map().s32(Pause), 0);
+        QCOMPARE(mirror.map().s16(Throttle1), qint16(0));
+    }
+
+    void heldControlGivesWayAfterAWhile()
+    {
+        // FlightGear refused the write: after a while the map shows what it holds.
+        FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
+        FgFeed feed(mirror);
+        mirror.map().setS32(ParkingBrake, 0);
+        QVERIFY(mirror.hold(*FgPropertyTable().rowAt(ParkingBrake)));
+        QVERIFY(feed.take(packet({{QStringLiteral("/controls/gear/brake-parking"), 1}})));
+        QCOMPARE(mirror.map().s32(ParkingBrake), 0);
+        QTest::qWait(int(FgMirror::HoldMs) + 50);
+        QVERIFY(feed.take(packet({{QStringLiteral("/controls/gear/brake-parking"), 1}})));
+        QCOMPARE(mirror.map().s32(ParkingBrake), ParkingBrakeSet);
+        // Positions are not held: a move shows when FlightGear has made it.
+        QVERIFY(!mirror.hold(*FgPropertyTable().rowAt(PlaneLatitude)));
+    }
+
     void fixedGearReadsDown()
     {
         // The c172p reports its gear lever up although its gear cannot move.

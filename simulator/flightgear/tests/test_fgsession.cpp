@@ -212,6 +212,26 @@ private slots:
                  QStringLiteral("set /controls/engines/current-engine/throttle 1"));
     }
 
+    void writtenPauseReadsBackBeforeFlightGearReportsIt()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(onClientThread([] {
+                    const qint32 paused = 1;
+                    return writeDWORD(Pause, &paused);
+                }) == std::optional<int16_t>(1));
+        // Packets still saying "running" keep coming meanwhile.
+        QTest::qWait(200);
+        const auto readPause = [] {
+            qint32 paused = -1;
+            return readDWORD(Pause, &paused) == 1 ? paused : -1;
+        };
+        QCOMPARE(onClientThread(readPause), std::optional<qint32>(1));
+        // FlightGear never reports it: after a while the link shows FlightGear's value.
+        QTRY_COMPARE_WITH_TIMEOUT(onClientThread(readPause), std::optional<qint32>(0),
+                                  int(FgMirror::HoldMs) + 1000);
+    }
+
     void refusedWriteIsLogged()
     {
         m_fake->refused.insert(QStringLiteral("/sim/model/c172p/brake-parking"));
