@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Navoria against a real FlightGear, end to end: starts FlightGear headless at
+# Honolulu (PHNL) with nothing drawn, installs and starts the FlightGear bridge,
+# and runs test_flightgear_endtoend, which connects Navoria's link control through
+# the bridge, reads the position into the departure, places the aircraft on a
+# runway with DEPARTURE and turns it in the air with the autopilot heading. Prints
+# the figures: FlightGear's start time and processor use, a link read through the
+# bridge and how old the bridge's mirror may be.
+#
+#   tests/flightgear/test_flightgear_e2e.sh [build-folder]
+#
+# Build first: cmake --build build --target test_flightgear_endtoend
+# Not part of ctest or .ci/run: FlightGear is a 1.8 GB download. Without it the
+# script says "skipped: FlightGear is not installed" and ends with 0.
+# Everything runs in a private network namespace where possible, since
+# FlightGear's property interface would otherwise be open to the network.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=scripts/lib/flightgear.sh
+. "$top/scripts/lib/flightgear.sh"
+
+if ! fg_installed; then
+    echo "skipped: FlightGear is not installed (Debian package flightgear; scripts/run-flightgear.sh installs it)"
+    exit 0
+fi
+bridge=$build/bin/fgbridge
+program=$build/tests/test_flightgear_endtoend
+module=$build/bin/FS6IPC.dll
+for f in "$bridge" "$program" "$module"; do
+    if [ ! -e "$f" ]; then
+        echo "missing $f: build first with"
+        echo "    cmake --build $build --target test_flightgear_endtoend"
+        exit 2
+    fi
+done
+
+if [ -z "${NAVORIA_FG_PRIVATE:-}" ]; then
+    if fg_private_network_possible; then
+        NAVORIA_FG_PRIVATE=1 exec unshare -rn "$0" "$build"
+    fi
+    echo "warning: no private network namespace here (unshare -rn failed); FlightGear's"
+    echo "property port is open to the network while the test runs"
+    NAVORIA_FG_PRIVATE=0
+fi
+if [ "$NAVORIA_FG_PRIVATE" = 1 ]; then
+    fg_loopback_up
+    props_port=5401
+    generic_port=5402
+else
+    # Shared with everything else on the machine: ports of our own.
+    props_port=$((20000 + RANDOM % 20000))
+    generic_port=$((props_port + 1))
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/navoria-fg-e2e.XXXXXX")
+fg_group=
+bridge_pid=
+cleanup() {
+    if [ -n "$bridge_pid" ]; then
+        kill "$bridge_pid" 2>/dev/null || true
+        wait "$bridge_pid" 2>/dev/null || true
+    fi
+    if [ -n "$fg_group" ]; then
+        kill -- -"$fg_group" 2>/dev/null || true
+        for _ in $(seq 1 50); do kill -0 -- -"$fg_group" 2>/dev/null || break; sleep 0.2; done
+        kill -9 -- -"$fg_group" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+export NAVORIA_REGISTRY=$work/registry.ini
+export NAVORIA_SIM_LINK=fg-endtoend-$$
+export NAVORIA_SIM_WINDOWS=$work/windows.socket
+export QT_QPA_PLATFORM=offscreen
+export DBUS_FATAL_WARNINGS=0
+# A FlightGear home of the build's own: its navigation-data cache makes later
+# starts faster, and the user's own settings stay out of the test.
+export FG_HOME=$build/flightgear-home
+mkdir -p "$FG_HOME"
+
+folder=$work/simulator
+"$bridge" --install "$folder" >/dev/null
+cp "$module" "$folder/Modules/FS6IPC.dll"
+mkdir -p "$work/data/Protocol"
+"$folder/fltsim98.exe" --write-protocol "$work/data/Protocol/navoria.xml"
+
+fg_options PHNL "$props_port" "$generic_port" navoria "$work/data" 1
+echo "starting FlightGear at PHNL (headless, nothing drawn)"
+started=$(date +%s.%N)
+setsid xvfb-run -a -s '-screen 0 1024x768x24' "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
+    >"$work/fgfs.log" 2>&1 &
+fg_group=$!
+if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
+    echo "FAIL: FlightGear did not become ready in 300 s; its log ends:"
+    tail -20 "$work/fgfs.log"
+    exit 1
+fi
+ready=$(date +%s.%N)
+start_seconds=$(awk -v a="$started" -v b="$ready" 'BEGIN { printf "%.1f", b - a }')
+fgfs_pid=$(fg_find_process "$fg_group")
+fg_start_engine "$props_port" || echo "note: the engine did not start"
+cpu=$(fg_cpu "$fgfs_pid" 20)
+
+"$folder/fltsim98.exe" --folder "$folder" --windows-endpoint "$NAVORIA_SIM_WINDOWS" \
+    --fg-props-port "$props_port" --fg-generic-port "$generic_port" >"$work/bridge.log" 2>&1 &
+bridge_pid=$!
+
+status=0
+NAVORIA_FG_PROPS_PORT=$props_port "$program" 2>&1 | tee "$work/test.log" || status=1
+
+echo
+echo "figures (FlightGear $(fg_version), c172p at PHNL):"
+echo "  FlightGear start until scenery and flight model ready: $start_seconds s"
+echo "  FlightGear processor use, nothing drawn, 30 frames/s, on the ground: $cpu % of one core"
+sed -n 's/.*figure: /  /p' "$work/test.log"
+if [ "$status" -ne 0 ]; then
+    echo "FAIL; the bridge's log ends:"
+    grep -v "does not support" "$work/bridge.log" | tail -20
+    exit 1
+fi
+echo "PASS"

@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Navoria flying a real FlightGear through the FlightGear bridge: the link read
+// through the bridge and how fresh its mirror is, the aircraft's position taken
+// as the departure, the aircraft placed on a Honolulu runway by DEPARTURE, and
+// turned in the air by the autopilot heading. Run by test_flightgear_e2e.sh,
+// which starts FlightGear and the bridge first and names them in the
+// environment (NAVORIA_FG_PROPS_PORT: FlightGear's property interface, used here
+// only to check what FlightGear itself says and to put the aircraft into the air).
+// Lines starting "figure:" are the measured figures.
+
+#include "automation/Takeoff.h"
+#include "mainscreen/fommain.h"
+#include "moddllcomms.h"
+#include "nav/Coordinates.h"
+#include "shell/Controls.h"
+#include "shell/MessageBox.h"
+#include "SimbridgeControl.h"
+#include "strip/fomlonglatcall.h"
+#include "VanelinkLibrary.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString Area = QStringLiteral("United States - Hawaii");
+const QString Honolulu = QStringLiteral("[Honolulu] Daniel K Inouye International Airport");
+// Away from where FlightGear starts the aircraft (08L), across the field.
+const QString PlacementRunway = QStringLiteral("04R");
+
+double turnBetween(double from, double to)
+{
+    return std::fmod(to - from + 540.0, 360.0) - 180.0;
+}
+
+// Median and 90th percentile of a set of figures, sorted in place.
+std::pair<double, double> medianAndP90(std::vector<double> &values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values[values.size() * 9 / 10]};
+}
+
+// FlightGear's own property interface, in its data mode: sets answer nothing, a
+// get answers one line.
+class FlightGearProperties
+{
+public:
+    bool open(quint16 port)
+    {
+        m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (!m_socket.waitForConnected(5000))
+            return false;
+        m_socket.write("data\r\n");
+        return m_socket.waitForBytesWritten(5000);
+    }
+
+    void set(const QString &path, const QString &value)
+    {
+        m_socket.write(QStringLiteral("set %1 %2\r\n").arg(path, value).toLatin1());
+    }
+
+    // One of FlightGear's own commands.
+    void run(const QString &command)
+    {
+        m_socket.write(QStringLiteral("run %1\r\n").arg(command).toLatin1());
+    }
+
+    QString get(const QString &path)
+    {
+        m_socket.write(QStringLiteral("get %1\r\n").arg(path).toLatin1());
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_socket.canReadLine() && clock.elapsed() < 5000)
+            m_socket.waitForReadyRead(200);
+        return QString::fromLatin1(m_socket.readLine()).trimmed();
+    }
+
+    double number(const QString &path) { return get(path).toDouble(); }
+
+private:
+    QTcpSocket m_socket;
+};
+
+} // namespace
+
+class TestFlightGearEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const quint16 port = quint16(qEnvironmentVariableIntValue("NAVORIA_FG_PROPS_PORT"));
+        QVERIFY2(port != 0, "NAVORIA_FG_PROPS_PORT names FlightGear's property port");
+        QVERIFY2(m_flightgear.open(port), "FlightGear's property interface does not answer");
+
+        moddllcomms::installBinding(
+            std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
+        setMessageAnswerer([](const ShownMessage &message) {
+            qWarning() << "message:" << message.title << message.text;
+            return boxanswer::Ok;
+        });
+        m_strip = std::make_unique<fomlonglatcall>();
+        QString error;
+        QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
+        m_screen = m_strip->mainScreen();
+        m_link = m_screen->simbridge();
+        // The bridge starts serving once FlightGear's first packets have come.
+        QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - 21.32) < 0.1, 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        setMessageAnswerer(nullptr);
+        if (m_link)
+            m_link->FS98Disconnect();
+        m_strip.reset();
+    }
+
+    // A read through the link is served from the bridge's mirror, never waits
+    // for FlightGear, and gives what FlightGear itself says.
+    void linkReadsComeFromTheMirror()
+    {
+        std::vector<double> micros;
+        QElapsedTimer clock;
+        for (int i = 0; i < 2000; ++i) {
+            clock.start();
+            const double latitude = m_link->FS98PlaneLatitude();
+            micros.push_back(clock.nsecsElapsed() / 1000.0);
+            QVERIFY(latitude != 0);
+        }
+        const auto [median, p90] = medianAndP90(micros);
+        qInfo("figure: link read through the bridge: median %.1f us, p90 %.1f us (2000 reads)",
+              median, p90);
+
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        const double longitude = m_flightgear.number(QStringLiteral("/position/longitude-deg"));
+        QVERIFY(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-4);
+        QVERIFY(std::abs(m_link->FS98PlaneLongitude() - longitude) < 1e-4);
+        const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
+        QVERIFY2(std::abs(turnBetween(heading, m_link->FS98PlaneHeading())) < 1,
+                 qPrintable(QString::number(m_link->FS98PlaneHeading())));
+        QVERIFY(m_link->FS98OnTheGround());
+    }
+
+    void positionReadsIntoTheDeparture()
+    {
+        QTest::mouseClick(m_screen->cmdgetposition(), Qt::LeftButton);
+        const RoutePanel &departure = m_screen->panel(Departure);
+        const MinuteCoordinate latitude = MinuteCoordinate::fromSignedDegrees(
+            m_link->FS98PlaneLatitude(), hemisphere::North, hemisphere::South);
+        const MinuteCoordinate longitude = MinuteCoordinate::fromSignedDegrees(
+            m_link->FS98PlaneLongitude(), hemisphere::East, hemisphere::West);
+        QCOMPARE(departure.lblnorthsouth->text(), latitude.letter);
+        QCOMPARE(departure.lblnorthsouthd->text(), QString::number(latitude.degrees));
+        QCOMPARE(departure.lblnorthsouthm->text().toInt(), latitude.minutes);
+        QCOMPARE(departure.lblwesteast->text(), longitude.letter);
+        QCOMPARE(departure.lblwesteastd->text(), QString::number(longitude.degrees));
+        QCOMPARE(departure.lblwesteastm->text().toInt(), longitude.minutes);
+        // Honolulu's runways lie about 13 ft above the sea.
+        QVERIFY2(std::abs(departure.lblrunwayelev->text().toInt() - 20) < 30,
+                 qPrintable(departure.lblrunwayelev->text()));
+    }
+
+    // DEPARTURE puts the aircraft on the chosen runway, heading down it, as
+    // FlightGear itself reports, and it stays so.
+    void departurePlacesTheAircraftOnTheRunway()
+    {
+        chooseDepartureRunway();
+        const runwayrecord runway = *m_screen->datlocations().runwayByLocationAndDesignator(
+            m_screen->routelocid[Departure], PlacementRunway);
+        const double variation = m_screen->magmodel().magneticdeclination(
+            runway.latitude.degrees, -runway.longitude.degrees);
+        const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
+
+        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1, 10000);
+        QTest::qWait(10000);
+        const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
+        qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
+              qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
+        QVERIFY2(std::abs(turnBetween(wanted, heading)) < 2, qPrintable(QString::number(heading)));
+        QVERIFY(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2);
+        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
+        QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
+        QVERIFY(m_link->FS98OnTheGround());
+        QVERIFY(m_link->FS98Pause());
+    }
+
+    // In the air the autopilot heading turns the aircraft a quarter round.
+    void autopilotHeadingTurnsTheAircraft()
+    {
+        m_link->setFS98Pause(false);
+        putIntoTheAir();
+
+        // How fresh the mirror is: the interval between changes of the position,
+        // which changes with every packet in flight.
+        std::vector<double> intervals;
+        QElapsedTimer clock;
+        clock.start();
+        const auto position = [this] {
+            return std::pair{m_link->FS98PlaneLatitude(), m_link->FS98PlaneLongitude()};
+        };
+        auto last = position();
+        qint64 changedAt = clock.nsecsElapsed();
+        while (clock.elapsed() < 3000) {
+            const auto now = position();
+            if (now != last) {
+                intervals.push_back((clock.nsecsElapsed() - changedAt) / 1e6);
+                changedAt = clock.nsecsElapsed();
+                last = now;
+            }
+        }
+        QVERIFY(intervals.size() > 20);
+        const double longest = *std::max_element(intervals.begin(), intervals.end());
+        const auto [median, p90] = medianAndP90(intervals);
+        qInfo("figure: mirror refreshed every %.1f ms (median), p90 %.1f ms, longest %.1f ms: a "
+              "read is at most that old",
+              median, p90, longest);
+
+        const double start = m_link->FS98PlaneHeading();
+        const double variation = m_link->FS98MagDec();
+        const float wanted = float(std::fmod(start - variation + 90.0 + 360.0, 360.0));
+        const double altitude = m_flightgear.number(QStringLiteral("/position/altitude-ft"));
+        m_link->setFS98APAltitude(altitude);
+        m_link->setFS98APAltitudeHold(true);
+        m_link->setFS98APHeading(wanted);
+        m_link->setFS98APHeadingHold(true);
+        m_link->setFS98APMaster(true);
+        QTRY_VERIFY2_WITH_TIMEOUT(turnBetween(start, m_link->FS98PlaneHeading()) > 45,
+                                  qPrintable(autopilotState()), 40000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            std::abs(turnBetween(m_link->FS98PlaneHeading() - variation, wanted)) < 5,
+            qPrintable(autopilotState()), 60000);
+        qInfo("figure: autopilot turn from %.1f to %.1f true, now %.1f; altitude %.0f ft, was %.0f",
+              start, wanted + variation, double(m_link->FS98PlaneHeading()),
+              m_flightgear.number(QStringLiteral("/position/altitude-ft")), altitude);
+        QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/position/altitude-ft")) - altitude) <
+                300);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
+        m_link->setFS98APMaster(false);
+    }
+
+private:
+    void chooseDepartureRunway()
+    {
+        const RoutePanel &p = m_screen->panel(Departure);
+        const int area = findExact(p.cboareas, Area);
+        QVERIFY(area >= 0);
+        m_screen->selectEntry(p.cboareas, area);
+        const int at = findExact(p.cbolocations, Honolulu);
+        QVERIFY(at >= 0);
+        m_screen->selectEntry(p.cbolocations, at);
+        const int row = findExact(p.cborunways, PlacementRunway);
+        QVERIFY(row >= 0);
+        m_screen->selectEntry(p.cborunways, row);
+    }
+
+    // Off the coast east of the airfield at 3000 ft and 100 kt, through
+    // FlightGear's own reposition. The c172p sets full flaps and 75 % power five
+    // seconds after any start in the air, as for an approach; with them it is too
+    // slow to turn under the autopilot, so they are set for cruising after that.
+    void putIntoTheAir()
+    {
+        const QString presets = QStringLiteral("/sim/presets/");
+        for (const auto &[name, value] : std::initializer_list<std::pair<QString, QString>>{
+                 {QStringLiteral("airport-id"), QString()},
+                 {QStringLiteral("runway"), QString()},
+                 {QStringLiteral("airport-requested"), QStringLiteral("false")},
+                 {QStringLiteral("runway-requested"), QStringLiteral("false")},
+                 {QStringLiteral("offset-distance-nm"), QStringLiteral("0")},
+                 {QStringLiteral("onground"), QStringLiteral("false")},
+                 {QStringLiteral("altitude-ft"), QStringLiteral("3000")},
+                 {QStringLiteral("airspeed-kt"), QStringLiteral("100")},
+                 {QStringLiteral("latitude-deg"), QStringLiteral("21.32")},
+                 {QStringLiteral("longitude-deg"), QStringLiteral("-157.80")},
+                 {QStringLiteral("heading-deg"), QStringLiteral("90")}})
+            m_flightgear.set(presets + name, value);
+        m_flightgear.set(QStringLiteral("/sim/freeze/master"), QStringLiteral("false"));
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/presets/altitude-ft")),
+                 QStringLiteral("3000"));
+        m_flightgear.run(QStringLiteral("reposition"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > 2000,
+                                 20000);
+        QTest::qWait(7000);
+        m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
+        m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
+                         QStringLiteral("0.9"));
+        m_flightgear.set(QStringLiteral("/controls/flight/elevator-trim"), QStringLiteral("0"));
+        QCOMPARE(m_flightgear.get(QStringLiteral("/controls/flight/flaps")), QStringLiteral("0"));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")) > 80,
+            qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
+    }
+
+    // What FlightGear says of its aircraft and its autopilot, for a failure's message.
+    QString autopilotState()
+    {
+        QStringList parts;
+        for (const QString &path :
+             {QStringLiteral("/orientation/heading-deg"), QStringLiteral("/orientation/roll-deg"),
+              QStringLiteral("/velocities/airspeed-kt"), QStringLiteral("/position/altitude-ft"),
+              QStringLiteral("/autopilot/settings/heading-bug-deg"),
+              QStringLiteral("/instrumentation/heading-indicator/indicated-heading-deg"),
+              QStringLiteral("/autopilot/KAP140/locks/roll-mode"),
+              QStringLiteral("/autopilot/KAP140/locks/hdg-hold"),
+              QStringLiteral("/autopilot/KAP140/locks/roll-axis"),
+              QStringLiteral("/autopilot/KAP140/locks/pitch-mode"),
+              QStringLiteral("/autopilot/KAP140/settings/target-alt-pressure"),
+              QStringLiteral("/systems/static/pressure-inhg"),
+              QStringLiteral("/controls/flight/aileron"), QStringLiteral("/sim/freeze/master")})
+            parts << path + QLatin1Char('=') + m_flightgear.get(path);
+        return QStringLiteral("the link's heading %1; FlightGear: %2")
+            .arg(double(m_link->FS98PlaneHeading()))
+            .arg(parts.join(QStringLiteral(", ")));
+    }
+
+    FlightGearProperties m_flightgear;
+    std::unique_ptr<fomlonglatcall> m_strip;
+    fommain *m_screen = nullptr;
+    SimbridgeControl *m_link = nullptr;
+};
+
+QTEST_MAIN(TestFlightGearEndToEnd)
+#include "test_flightgear_endtoend.moc"
