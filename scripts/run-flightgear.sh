@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Flies FlightGear with Navoria: installs FlightGear if it is missing, builds
+# Navoria, installs the FlightGear bridge (the program that stands where the
+# simulator stands and mirrors FlightGear's variables), starts FlightGear light
+# at Honolulu with the bridge, then Navoria. Ending Navoria (or this script) ends
+# FlightGear and the bridge. See --help.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/flightgear.sh
+. "$top/scripts/lib/flightgear.sh"
+
+usage() {
+    cat <<EOF
+Usage: $0 [options]
+
+Starts FlightGear (c172p) and the FlightGear bridge, then Navoria, which finds
+the bridge as it finds the simulator and flies FlightGear through it.
+
+  --airport ICAO      where FlightGear starts (default PHNL; Debian's scenery
+                      also covers BIKF)
+  --headless          FlightGear draws nothing, under a virtual X server (always
+                      so when there is no display)
+  --cold              leave the c172p's engine off (it is started by default)
+  --registry FILE     the registry file naming the simulator's folder (default:
+                      \$NAVORIA_REGISTRY, else ~/.config/navoria/registry.ini)
+  --no-navoria        start FlightGear and the bridge only, until Ctrl-C
+  --no-build          use the build as it is (no package check, no build)
+  --allow-open-port   run even where no private network is possible (see below)
+  -h, --help          this text
+
+The registry entry: installing the bridge writes the registry entry that tells
+Navoria where "the simulator" is, so for this user it REPLACES the stand-in's
+entry; scripts/run.sh puts the stand-in back (it reinstalls it when the entry
+names another folder). Give --registry FILE (or set NAVORIA_REGISTRY) to keep
+the stand-in's entry: this script then starts Navoria with that file.
+
+The network: FlightGear's property interface answers anyone who reaches it and
+listens on every network interface whatever address it is given. FlightGear and
+the bridge therefore run in a private network namespace (unshare -rn) that has
+only loopback; Navoria reaches the bridge through file sockets. Where user
+namespaces are not allowed the script stops, unless --allow-open-port is given.
+
+The bridge is installed in \${NAVORIA_FLIGHTGEAR:-~/.local/share/navoria/flightgear}.
+What works and what does not: see "Flying FlightGear" in README.md.
+EOF
+}
+
+airport=PHNL
+headless=0
+cold=0
+navoria=1
+build=1
+allow_open=0
+inner=0
+while [ $# -gt 0 ]; do
+    case $1 in
+    --airport)
+        airport=${2:?--airport needs an ICAO code}
+        shift
+        ;;
+    --headless) headless=1 ;;
+    --cold) cold=1 ;;
+    --registry)
+        NAVORIA_REGISTRY=${2:?--registry needs a file}
+        export NAVORIA_REGISTRY
+        shift
+        ;;
+    --no-navoria) navoria=0 ;;
+    --no-build) build=0 ;;
+    --allow-open-port) allow_open=1 ;;
+    --inner) inner=1 ;;
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    *)
+        echo "unknown option $1 (see --help)" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+if ! [[ $airport =~ ^[A-Za-z0-9]{3,4}$ ]]; then
+    echo "--airport takes an ICAO code such as PHNL" >&2
+    exit 2
+fi
+
+bin=$top/build/bin
+folder=${NAVORIA_FLIGHTGEAR:-${XDG_DATA_HOME:-$HOME/.local/share}/navoria/flightgear}
+state=${XDG_RUNTIME_DIR:-/tmp}/navoria-flightgear-$(id -u)
+props_port=5401
+generic_port=5402
+
+# FlightGear and the bridge, inside the private network namespace; ended by
+# TERM or INT, it ends them both.
+fg_group=""
+bridge_pid=""
+stop_inner() {
+    trap - EXIT TERM INT
+    if [ -n "$bridge_pid" ]; then
+        kill "$bridge_pid" 2>/dev/null || true
+        wait "$bridge_pid" 2>/dev/null || true
+    fi
+    if [ -n "$fg_group" ]; then
+        kill -- -"$fg_group" 2>/dev/null || true
+        for _ in $(seq 1 50); do
+            kill -0 -- -"$fg_group" 2>/dev/null || break
+            sleep 0.2
+        done
+        kill -9 -- -"$fg_group" 2>/dev/null || true
+    fi
+    rm -f "$state/ready"
+    exit 0
+}
+
+run_inner() {
+    trap stop_inner EXIT TERM INT
+    if [ "${NAVORIA_FG_PRIVATE:-0}" = 1 ]; then
+        fg_loopback_up
+    fi
+    local display=()
+    if [ "$headless" = 1 ] || { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
+        headless=1
+        display=(xvfb-run -a -s '-screen 0 1024x768x24')
+    fi
+    fg_options "$airport" "$props_port" "$generic_port" navoria "$folder/FlightGear" "$headless"
+    echo "Starting FlightGear at $airport (log: $state/fgfs.log)..."
+    DBUS_FATAL_WARNINGS=0 setsid "${display[@]}" "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
+        >"$state/fgfs.log" 2>&1 &
+    fg_group=$!
+    if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
+        echo "FlightGear did not get ready; the end of its log:" >&2
+        tail -20 "$state/fgfs.log" >&2
+        exit 1
+    fi
+    if [ "$cold" = 0 ]; then
+        fg_start_engine "$props_port" || echo "The c172p's engine did not start; start it in FlightGear."
+    fi
+    # Without a display the bridge's window is kept off screen.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        export QT_QPA_PLATFORM=offscreen
+    fi
+    "$folder/fltsim98.exe" --folder "$folder" --fg-props-port "$props_port" \
+        --fg-generic-port "$generic_port" >"$state/bridge.log" 2>&1 &
+    bridge_pid=$!
+    touch "$state/ready"
+    echo "FlightGear and the bridge are running."
+    wait "$bridge_pid" || true
+    bridge_pid=""
+    echo "The bridge has ended (log: $state/bridge.log)."
+}
+
+if [ "$inner" = 1 ]; then
+    run_inner
+    exit 0
+fi
+
+[ "$build" = 1 ] && "$top/scripts/install-deps.sh"
+if ! fg_installed || ! command -v unshare >/dev/null || ! command -v ip >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing FlightGear (about 1.8 GB) and the network tools..."
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq flightgear iproute2 util-linux
+    FG_PROGRAM=$(command -v fgfs || echo /usr/games/fgfs)
+fi
+[ "$build" = 1 ] && "$top/scripts/build.sh" "$top/build"
+
+if [ "$navoria" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "There is no display to show Navoria on."
+    echo "Start it on a desktop, or under a virtual X server:"
+    echo "    xvfb-run -a -s '-screen 0 1280x1024x24' $0 --headless"
+    echo "(or give --no-navoria to run FlightGear and the bridge only)"
+    exit 1
+fi
+
+private=1
+if ! fg_private_network_possible; then
+    if [ "$allow_open" = 0 ]; then
+        echo "This system does not let $(id -un) make a private network namespace (unshare -rn)," >&2
+        echo "so FlightGear's property port would be open to the network. Give" >&2
+        echo "--allow-open-port to run anyway (behind a firewall)." >&2
+        exit 1
+    fi
+    echo "warning: FlightGear's property port $props_port is open to the network"
+    private=0
+fi
+
+# The bridge where Navoria looks for the simulator, with Navoria's module and
+# FlightGear's protocol file, both rewritten when the build is newer.
+if [ ! -x "$folder/fltsim98.exe" ] || [ "$bin/fgbridge" -nt "$folder/fltsim98.exe" ]; then
+    "$bin/fgbridge" --install "$folder"
+else
+    # The registry entry may name the stand-in since; installing again rewrites it.
+    registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
+    grep -qF "$folder" "$registry" 2>/dev/null || "$bin/fgbridge" --install "$folder"
+fi
+mkdir -p "$folder/Modules" "$folder/FlightGear/Protocol"
+cp "$bin/Coms Dll/FS6IPC.dll" "$folder/Modules/FS6IPC.dll"
+"$folder/fltsim98.exe" --write-protocol "$folder/FlightGear/Protocol/navoria.xml"
+
+mkdir -p "$state"
+chmod 700 "$state"
+rm -f "$state/ready"
+inner_args=(--inner --airport "$airport")
+[ "$headless" = 1 ] && inner_args+=(--headless)
+[ "$cold" = 1 ] && inner_args+=(--cold)
+if [ "$private" = 1 ]; then
+    NAVORIA_FG_PRIVATE=1 unshare -rn "$0" "${inner_args[@]}" &
+else
+    "$0" "${inner_args[@]}" &
+fi
+inner_pid=$!
+navoria_pid=""
+stop() {
+    trap - EXIT INT TERM
+    if [ -n "$navoria_pid" ]; then
+        kill "$navoria_pid" 2>/dev/null || true
+        wait "$navoria_pid" 2>/dev/null || true
+    fi
+    kill "$inner_pid" 2>/dev/null || true
+    wait "$inner_pid" 2>/dev/null || true
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+while [ ! -e "$state/ready" ]; do
+    kill -0 "$inner_pid" 2>/dev/null || {
+        echo "FlightGear or the bridge could not be started." >&2
+        exit 1
+    }
+    sleep 1
+done
+if [ "$navoria" = 1 ]; then
+    # In the background, so that a signal to this script is taken at once.
+    "$bin/navoria" &
+    navoria_pid=$!
+    wait "$navoria_pid" || true
+    navoria_pid=""
+else
+    echo "Ctrl-C ends FlightGear and the bridge."
+    wait "$inner_pid" || true
+fi
