@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Navoria flying a real FlightGear through the FlightGear bridge: the link read
 // through the bridge and how fresh its mirror is, the aircraft's position taken
-// as the departure, the aircraft placed on a Honolulu runway by DEPARTURE, and
-// turned in the air by the autopilot heading. Run by test_flightgear_e2e.sh,
+// as the departure, the aircraft turned in the air by the autopilot heading, and
+// from there stopped and placed on a Honolulu runway by DEPARTURE. Run by test_flightgear_e2e.sh,
 // which starts FlightGear and the bridge first and names them in the
 // environment (NAVORIA_FG_PROPS_PORT: FlightGear's property interface, used here
 // only to check what FlightGear itself says and to put the aircraft into the air).
@@ -171,35 +171,6 @@ private Q_SLOTS:
                  qPrintable(departure.lblrunwayelev->text()));
     }
 
-    // DEPARTURE puts the aircraft on the chosen runway, heading down it, as
-    // FlightGear itself reports, and it stays so.
-    void departurePlacesTheAircraftOnTheRunway()
-    {
-        chooseDepartureRunway();
-        const runwayrecord runway = *m_screen->datlocations().runwayByLocationAndDesignator(
-            m_screen->routelocid[Departure], PlacementRunway);
-        const double variation = m_screen->magmodel().magneticdeclination(
-            runway.latitude.degrees, -runway.longitude.degrees);
-        const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
-
-        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
-
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1, 10000);
-        QTest::qWait(10000);
-        const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
-        qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
-              qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
-        QVERIFY2(std::abs(turnBetween(wanted, heading)) < 2, qPrintable(QString::number(heading)));
-        QVERIFY(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2);
-        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
-        QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
-        QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
-        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
-        QVERIFY(m_link->FS98OnTheGround());
-        QVERIFY(m_link->FS98Pause());
-    }
-
     // In the air the autopilot heading turns the aircraft a quarter round.
     void autopilotHeadingTurnsTheAircraft()
     {
@@ -252,6 +223,40 @@ private Q_SLOTS:
                 300);
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
         m_link->setFS98APMaster(false);
+    }
+
+    // From the air, DEPARTURE stops the aircraft through the simulator's speed
+    // dialog and puts it on the chosen runway, heading down it, as FlightGear
+    // itself reports, and it stays so.
+    void departureFromTheAirPlacesTheAircraftOnTheRunway()
+    {
+        QVERIFY(!m_link->FS98OnTheGround());
+        QVERIFY(m_link->FS98PlaneIAS() > 5);
+        chooseDepartureRunway();
+        const runwayrecord runway = *m_screen->datlocations().runwayByLocationAndDesignator(
+            m_screen->routelocid[Departure], PlacementRunway);
+        const double variation = m_screen->magmodel().magneticdeclination(
+            runway.latitude.degrees, -runway.longitude.degrees);
+        const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
+
+        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1, 10000);
+        QTest::qWait(10000);
+        const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
+        qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
+              qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
+        QVERIFY2(std::abs(turnBetween(wanted, heading)) < 2, qPrintable(QString::number(heading)));
+        QVERIFY(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2);
+        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
+        QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
+        QVERIFY(m_link->FS98OnTheGround());
+        QVERIFY(m_link->FS98Pause());
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98PlaneIAS() < 1, 5000);
+        QVERIFY(m_flightgear.number(QStringLiteral("/velocities/groundspeed-kt")) < 1);
     }
 
 private:
