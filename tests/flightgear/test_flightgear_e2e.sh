@@ -3,8 +3,10 @@
 # Navoria against a real FlightGear, end to end: starts FlightGear headless at
 # Honolulu (PHNL) with nothing drawn, installs and starts the FlightGear bridge,
 # and runs test_flightgear_endtoend, which connects Navoria's link control through
-# the bridge, reads the position into the departure, places the aircraft on a
-# runway with DEPARTURE and turns it in the air with the autopilot heading. Prints
+# the bridge, reads the position into the departure, turns the aircraft in the air
+# with the autopilot heading and places it on a runway with DEPARTURE; then ends
+# FlightGear (the link must say it is not working) and starts it again (the link
+# must work again). Prints
 # the figures: FlightGear's start time and processor use, a link read through the
 # bridge and how old the bridge's mirror may be.
 #
@@ -90,18 +92,34 @@ mkdir -p "$work/data/Protocol"
 "$folder/fltsim98.exe" --write-protocol "$work/data/Protocol/navoria.xml"
 
 fg_options PHNL "$props_port" "$generic_port" navoria "$work/data" 1
+# Starts FlightGear headless and waits until it is ready; sets start_seconds.
+start_flightgear() {
+    local started ready
+    started=$(date +%s.%N)
+    setsid xvfb-run -a -s '-screen 0 1024x768x24' "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
+        >"$work/fgfs.log" 2>&1 &
+    fg_group=$!
+    if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
+        echo "FAIL: FlightGear did not become ready in 300 s; its log ends:"
+        tail -20 "$work/fgfs.log"
+        exit 1
+    fi
+    ready=$(date +%s.%N)
+    start_seconds=$(awk -v a="$started" -v b="$ready" 'BEGIN { printf "%.1f", b - a }')
+}
+stop_flightgear() {
+    kill -- -"$fg_group" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+        kill -0 -- -"$fg_group" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -9 -- -"$fg_group" 2>/dev/null || true
+    fg_group=
+}
+
 echo "starting FlightGear at PHNL (headless, nothing drawn)"
-started=$(date +%s.%N)
-setsid xvfb-run -a -s '-screen 0 1024x768x24' "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
-    >"$work/fgfs.log" 2>&1 &
-fg_group=$!
-if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
-    echo "FAIL: FlightGear did not become ready in 300 s; its log ends:"
-    tail -20 "$work/fgfs.log"
-    exit 1
-fi
-ready=$(date +%s.%N)
-start_seconds=$(awk -v a="$started" -v b="$ready" 'BEGIN { printf "%.1f", b - a }')
+start_flightgear
+first_start_seconds=$start_seconds
 fgfs_pid=$(fg_find_process "$fg_group")
 fg_start_engine "$props_port" || echo "note: the engine did not start"
 cpu=$(fg_cpu "$fgfs_pid" 20)
@@ -111,11 +129,22 @@ cpu=$(fg_cpu "$fgfs_pid" 20)
 bridge_pid=$!
 
 status=0
-NAVORIA_FG_PROPS_PORT=$props_port "$program" 2>&1 | tee "$work/test.log" || status=1
+export NAVORIA_FG_PROPS_PORT=$props_port
+"$program" linkReadsComeFromTheMirror positionReadsIntoTheDeparture \
+    autopilotHeadingTurnsTheAircraft departureFromTheAirPlacesTheAircraftOnTheRunway \
+    2>&1 | tee "$work/test.log" || status=1
+if [ "$status" -eq 0 ]; then
+    echo "ending FlightGear; the link must say it is not working"
+    stop_flightgear
+    "$program" linkSaysNotWorkingWithoutFlightGear 2>&1 | tee -a "$work/test.log" || status=1
+    echo "starting FlightGear again; the link must work again"
+    start_flightgear
+    "$program" linkWorksAgainWhenFlightGearReturns 2>&1 | tee -a "$work/test.log" || status=1
+fi
 
 echo
 echo "figures (FlightGear $(fg_version), c172p at PHNL):"
-echo "  FlightGear start until scenery and flight model ready: $start_seconds s"
+echo "  FlightGear start until scenery and flight model ready: $first_start_seconds s (again: $start_seconds s)"
 echo "  FlightGear processor use, nothing drawn, 30 frames/s, on the ground: $cpu % of one core"
 sed -n 's/.*figure: /  /p' "$work/test.log"
 if [ "$status" -ne 0 ]; then

@@ -2,8 +2,9 @@
 // Navoria flying a real FlightGear through the FlightGear bridge: the link read
 // through the bridge and how fresh its mirror is, the aircraft's position taken
 // as the departure, the aircraft turned in the air by the autopilot heading, and
-// from there stopped and placed on a Honolulu runway by DEPARTURE. Run by test_flightgear_e2e.sh,
-// which starts FlightGear and the bridge first and names them in the
+// from there stopped and placed on a Honolulu runway by DEPARTURE; with
+// FlightGear ended the link not working, and working again when it returns. Run by
+// test_flightgear_e2e.sh, which starts FlightGear and the bridge first and names them in the
 // environment (NAVORIA_FG_PROPS_PORT: FlightGear's property interface, used here
 // only to check what FlightGear itself says and to put the aircraft into the air).
 // Lines starting "figure:" are the measured figures.
@@ -100,7 +101,8 @@ private Q_SLOTS:
     {
         const quint16 port = quint16(qEnvironmentVariableIntValue("NAVORIA_FG_PROPS_PORT"));
         QVERIFY2(port != 0, "NAVORIA_FG_PROPS_PORT names FlightGear's property port");
-        QVERIFY2(m_flightgear.open(port), "FlightGear's property interface does not answer");
+        // The script ends FlightGear before it runs the test of its absence.
+        m_flightgearThere = m_flightgear.open(port);
 
         moddllcomms::installBinding(
             std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
@@ -113,9 +115,6 @@ private Q_SLOTS:
         QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
         m_screen = m_strip->mainScreen();
         m_link = m_screen->simbridge();
-        // The bridge starts serving once FlightGear's first packets have come.
-        QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - 21.32) < 0.1, 10000);
     }
 
     void cleanupTestCase()
@@ -130,6 +129,7 @@ private Q_SLOTS:
     // for FlightGear, and gives what FlightGear itself says.
     void linkReadsComeFromTheMirror()
     {
+        connectLink();
         std::vector<double> micros;
         QElapsedTimer clock;
         for (int i = 0; i < 2000; ++i) {
@@ -259,7 +259,42 @@ private Q_SLOTS:
         QVERIFY(m_flightgear.number(QStringLiteral("/velocities/groundspeed-kt")) < 1);
     }
 
+    // With FlightGear ended the bridge stops serving: the link answers that the
+    // simulator is not working, and a connect leaves it so.
+    void linkSaysNotWorkingWithoutFlightGear()
+    {
+        if (m_flightgearThere)
+            QSKIP("FlightGear is running: test_flightgear_e2e.sh ends it before this test");
+        QTRY_VERIFY_WITH_TIMEOUT(moddllcomms::fsworking() != moddllcomms::SimulatorWorking, 10000);
+        m_link->FS98Connect();
+        QVERIFY(moddllcomms::link().LinkStatus != moddllcomms::SimulatorWorking);
+    }
+
+    // FlightGear started again: the bridge serves again, and what it serves is
+    // FlightGear's aircraft, not the placeholder FlightGear sends while it loads.
+    void linkWorksAgainWhenFlightGearReturns()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        connectLink();
+        qInfo("figure: link working again %.1f s after FlightGear was ready again",
+              clock.elapsed() / 1000.0);
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        const double longitude = m_flightgear.number(QStringLiteral("/position/longitude-deg"));
+        QVERIFY(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-4);
+        QVERIFY(std::abs(m_link->FS98PlaneLongitude() - longitude) < 1e-4);
+        QVERIFY(m_link->FS98OnTheGround());
+    }
+
 private:
+    void connectLink()
+    {
+        QVERIFY2(m_flightgearThere, "FlightGear's property interface does not answer");
+        // The bridge starts serving once FlightGear's first packets have come.
+        QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - 21.32) < 0.1, 10000);
+    }
+
     void chooseDepartureRunway()
     {
         const RoutePanel &p = m_screen->panel(Departure);
@@ -334,6 +369,7 @@ private:
     }
 
     FlightGearProperties m_flightgear;
+    bool m_flightgearThere = false;
     std::unique_ptr<fomlonglatcall> m_strip;
     fommain *m_screen = nullptr;
     SimbridgeControl *m_link = nullptr;
