@@ -6,12 +6,13 @@
 # the bridge, reads the position into the departure, turns the aircraft in the air
 # with the autopilot heading and places it on a runway with DEPARTURE; then ends
 # FlightGear (the link must say it is not working) and starts it again (the link
-# must work again). Prints
-# the figures: FlightGear's start time and processor use, a link read through the
-# bridge and how old the bridge's mirror may be.
+# must work again). Prints the figures: FlightGear's start time and processor
+# use, a link read through the bridge and how old the bridge's mirror may be.
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
 #
+# NAVORIA_FG_TAKEOFF=1 adds Navoria's automatic takeoff from that runway, which
+# does not yet pass: FlightGear's placement on the ground leaves the engine off.
 # Build first: cmake --build build --target test_flightgear_endtoend
 # Not part of ctest or .ci/run: FlightGear is a 1.8 GB download. Without it the
 # script says "skipped: FlightGear is not installed" and ends with 0.
@@ -132,7 +133,7 @@ status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
 "$program" linkReadsComeFromTheMirror positionReadsIntoTheDeparture \
     autopilotHeadingTurnsTheAircraft departureFromTheAirPlacesTheAircraftOnTheRunway \
-    2>&1 | tee "$work/test.log" || status=1
+    ${NAVORIA_FG_TAKEOFF:+takeoffLiftsOff} 2>&1 | tee "$work/test.log" || status=1
 if [ "$status" -eq 0 ]; then
     echo "ending FlightGear; the link must say it is not working"
     stop_flightgear

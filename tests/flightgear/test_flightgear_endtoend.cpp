@@ -15,8 +15,10 @@
 #include "nav/Coordinates.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
+#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
+#include "strip/StripMenu.h"
 #include "VanelinkLibrary.h"
 
 #include <QComboBox>
@@ -115,6 +117,10 @@ private Q_SLOTS:
         QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
         m_screen = m_strip->mainScreen();
         m_link = m_screen->simbridge();
+        ShellServices services = ShellServices::system();
+        services.wait = [](int) {};
+        services.quit = [] {};
+        ShellCommands::attach(*m_strip, services);
     }
 
     void cleanupTestCase()
@@ -259,6 +265,31 @@ private Q_SLOTS:
         QVERIFY(m_flightgear.number(QStringLiteral("/velocities/groundspeed-kt")) < 1);
     }
 
+    // From the runway the automatic takeoff rolls the aircraft and lifts it off.
+    void takeoffLiftsOff()
+    {
+        Takeoff *takeoff = m_screen->findChild<Takeoff *>();
+        QVERIFY(takeoff);
+        QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide")),
+                          Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_link->FS98Pause(), qPrintable(takeoffState()), 3000);
+        qInfo("figure: the pause written off read back so after %lld ms", clock.elapsed());
+        clock.start();
+        m_strip->menu().mpoptakeoff->trigger();
+        QCOMPARE(takeoff->state(), TakeoffState::GroundRoll);
+        QTRY_VERIFY2_WITH_TIMEOUT(takeoff->state() == TakeoffState::ClimbOut,
+                                  qPrintable(takeoffState()), 90000);
+        qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt",
+              clock.elapsed() / 1000.0, m_link->FS98PlaneIAS());
+        QTest::qWait(10000);
+        QVERIFY2(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 100,
+                 qPrintable(takeoffState()));
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
+        m_strip->menu().mpopcanceltakeoff->trigger();
+    }
+
     // With FlightGear ended the bridge stops serving: the link answers that the
     // simulator is not working, and a connect leaves it so.
     void linkSaysNotWorkingWithoutFlightGear()
@@ -344,6 +375,24 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")) > 80,
             qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
+    }
+
+    QString takeoffState()
+    {
+        QStringList parts;
+        for (const QString &path :
+             {QStringLiteral("/velocities/airspeed-kt"),
+              QStringLiteral("/position/altitude-agl-ft"),
+              QStringLiteral("/orientation/heading-deg"), QStringLiteral("/orientation/pitch-deg"),
+              QStringLiteral("/controls/engines/current-engine/throttle"),
+              QStringLiteral("/engines/active-engine/rpm"),
+              QStringLiteral("/sim/model/c172p/brake-parking"),
+              QStringLiteral("/controls/gear/brake-parking"),
+              QStringLiteral("/controls/flight/elevator"), QStringLiteral("/controls/flight/flaps"),
+              QStringLiteral("/gear/gear/wow"), QStringLiteral("/sim/freeze/master"),
+              QStringLiteral("/sim/crashed")})
+            parts << path + QLatin1Char('=') + m_flightgear.get(path);
+        return QStringLiteral("FlightGear: %1").arg(parts.join(QStringLiteral(", ")));
     }
 
     // What FlightGear says of its aircraft and its autopilot, for a failure's message.
