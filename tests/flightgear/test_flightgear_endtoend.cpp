@@ -280,7 +280,7 @@ private Q_SLOTS:
         m_strip->menu().mpoptakeoff->trigger();
         QCOMPARE(takeoff->state(), TakeoffState::GroundRoll);
         QTRY_VERIFY2_WITH_TIMEOUT(takeoff->state() == TakeoffState::ClimbOut,
-                                  qPrintable(takeoffState()), 90000);
+                                  qPrintable(takeoffState()), 60000);
         qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt",
               clock.elapsed() / 1000.0, m_link->FS98PlaneIAS());
         QTest::qWait(10000);
