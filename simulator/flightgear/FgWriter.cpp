@@ -148,6 +148,11 @@ std::vector<PropertySet> FgWriter::engineStart()
         securing("securing/tiedownR-visible"),
         securing("securing/tiedownT-visible"),
         securing("cockpit/control-lock-placed"),
+        // The move leaves the aircraft's damage model "repairing", which holds the
+        // parking brake on; its own timer that ends the repair does not run after a
+        // move, so it is ended here.
+        set(QStringLiteral("/fdm/jsbsim/damage/repairing"), 0),
+        set(QStringLiteral("/fdm/jsbsim/damage/traversing"), 0),
         set(QStringLiteral("/controls/switches/magnetos"), 3),
         set(QStringLiteral("/controls/engines/current-engine/throttle"), 0.2),
         set(QStringLiteral("/controls/engines/current-engine/mixture"), 1),

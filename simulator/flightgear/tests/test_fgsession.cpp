@@ -198,6 +198,9 @@ private slots:
         QTRY_VERIFY(m_fake->sets().contains(start));
         QVERIFY(m_fake->sets().indexOf(QStringLiteral("run reposition")) <
                 m_fake->sets().indexOf(start));
+        // The repair the move leaves running would hold the parking brake on.
+        QVERIFY(m_fake->sets().indexOf(QStringLiteral("run reposition")) <
+                m_fake->sets().indexOf(QStringLiteral("set /fdm/jsbsim/damage/repairing 0")));
         // Paused, FlightGear turns no engine: the start is kept on.
         m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 1);
         QTest::qWait(BridgeSession::EngineStartDelayMs + 300);
