@@ -4,15 +4,14 @@
 # Honolulu (PHNL) with nothing drawn, installs and starts the FlightGear bridge,
 # and runs test_flightgear_endtoend, which connects Navoria's link control through
 # the bridge, reads the position into the departure, turns the aircraft in the air
-# with the autopilot heading and places it on a runway with DEPARTURE; then ends
+# with the autopilot heading, places it on a runway with DEPARTURE and takes off
+# from there with Navoria's automatic takeoff; then ends
 # FlightGear (the link must say it is not working) and starts it again (the link
 # must work again). Prints the figures: FlightGear's start time and processor
 # use, a link read through the bridge and how old the bridge's mirror may be.
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
 #
-# NAVORIA_FG_TAKEOFF=1 adds Navoria's automatic takeoff from that runway, which
-# does not yet pass: FlightGear's placement on the ground leaves the engine off.
 # Build first: cmake --build build --target test_flightgear_endtoend
 # Not part of ctest or .ci/run: FlightGear is a 1.8 GB download. Without it the
 # script says "skipped: FlightGear is not installed" and ends with 0.
@@ -133,7 +132,7 @@ status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
 "$program" linkReadsComeFromTheMirror positionReadsIntoTheDeparture \
     autopilotHeadingTurnsTheAircraft departureFromTheAirPlacesTheAircraftOnTheRunway \
-    ${NAVORIA_FG_TAKEOFF:+takeoffLiftsOff} 2>&1 | tee "$work/test.log" || status=1
+    takeoffLiftsOff 2>&1 | tee "$work/test.log" || status=1
 if [ "$status" -eq 0 ]; then
     echo "ending FlightGear; the link must say it is not working"
     stop_flightgear

@@ -283,9 +283,9 @@ private Q_SLOTS:
                                   qPrintable(takeoffState()), 60000);
         qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt",
               clock.elapsed() / 1000.0, m_link->FS98PlaneIAS());
-        QTest::qWait(10000);
-        QVERIFY2(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 100,
-                 qPrintable(takeoffState()));
+        // The c172p lifts off near 55 kt and climbs a few hundred feet a minute there.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 100,
+                                  qPrintable(takeoffState()), 40000);
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
         m_strip->menu().mpopcanceltakeoff->trigger();
     }
