@@ -13,9 +13,9 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
+#include "NavoriaWithShell.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
-#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
 #include "store/LocationStore.h"
@@ -87,15 +87,11 @@ private Q_SLOTS:
             return boxanswer::Ok;
         });
 
-        m_strip = std::make_unique<fomlonglatcall>();
         QString error;
-        QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
+        m_strip = loadNavoriaWithShell(&error);
+        QVERIFY2(m_strip, qPrintable(error));
         m_screen = m_strip->mainScreen();
         m_link = m_screen->simbridge();
-        ShellServices services = ShellServices::system();
-        services.wait = [](int) {};
-        services.quit = [] {};
-        ShellCommands::attach(*m_strip, services);
         m_takeoff = m_screen->findChild<Takeoff *>();
         m_tower = m_screen->findChild<picctview *>();
         QVERIFY(m_takeoff && m_tower);

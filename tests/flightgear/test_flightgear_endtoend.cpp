@@ -13,9 +13,9 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
+#include "NavoriaWithShell.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
-#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
@@ -112,15 +112,11 @@ private Q_SLOTS:
             qWarning() << "message:" << message.title << message.text;
             return boxanswer::Ok;
         });
-        m_strip = std::make_unique<fomlonglatcall>();
         QString error;
-        QVERIFY2(m_strip->load(QStringLiteral(NAVORIA_PROGRAM_FOLDER), &error), qPrintable(error));
+        m_strip = loadNavoriaWithShell(&error);
+        QVERIFY2(m_strip, qPrintable(error));
         m_screen = m_strip->mainScreen();
         m_link = m_screen->simbridge();
-        ShellServices services = ShellServices::system();
-        services.wait = [](int) {};
-        services.quit = [] {};
-        ShellCommands::attach(*m_strip, services);
     }
 
     void cleanupTestCase()
