@@ -6,6 +6,7 @@
 
 #include "automation/CourseFollowing.h"
 #include "FixtureStore.h"
+#include "GeoMath.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
@@ -39,11 +40,6 @@ constexpr double DestinationLatitude = 51 + 28.50 / 60;
 constexpr double DestinationLongitude = -(27.50 / 60);
 constexpr double NmPerDegree = 60;
 constexpr double PiOver180 = 3.14159265358979 / 180;
-
-double turnBetween(double from, double to)
-{
-    return std::fmod(to - from + 540.0, 360.0) - 180.0;
-}
 
 double distanceNm(double latitude, double longitude)
 {
@@ -145,7 +141,7 @@ void TestFlyingEndToEnd::flyMeTurnsClimbsOrDescendsAndHoldsSpeed()
     placeWestOfDestination(24, 6000);
     cf().scrautoalt()->setValue(400); // cruise at 4000 ft
     cf().setheadingmode(HeadingMode::FlyMe);
-    QVERIFY(std::abs(turnBetween(link().FS98PlaneHeading(), 90)) > 80);
+    QVERIFY(std::abs(GeoMath::signedDifference(90, link().FS98PlaneHeading())) > 80);
     if (photographing()) {
         screen().hide();
         if (!m_strip->isVisible())
@@ -165,7 +161,7 @@ void TestFlyingEndToEnd::flyMeTurnsClimbsOrDescendsAndHoldsSpeed()
     // the speed towards 40 knots below it.
     const auto onCourse = [this] {
         const double magnetic = link().FS98PlaneHeading() - link().FS98MagDec();
-        return std::abs(turnBetween(magnetic, courseNumber())) < 5;
+        return std::abs(GeoMath::signedDifference(courseNumber(), magnetic)) < 5;
     };
     const auto atCruise = [this] { return std::abs(link().FS98PlaneAltitude() - 4000) < 200; };
     const auto nearTargetSpeed = [this] {

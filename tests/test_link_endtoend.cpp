@@ -5,6 +5,7 @@
 
 #include "automation/SimulatorWindow.h"
 #include "FixtureStore.h"
+#include "GeoMath.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
@@ -21,14 +22,7 @@
 
 #include <cmath>
 
-namespace {
-
-double turnBetween(double from, double to)
-{
-    return std::fmod(to - from + 540.0, 360.0) - 180.0;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestLinkEndToEnd : public QObject
 {
@@ -72,7 +66,8 @@ private slots:
         link->setFS98APHeading(wanted);
         link->setFS98APHeadingHold(true);
         link->setFS98APMaster(true);
-        QTRY_VERIFY_WITH_TIMEOUT(turnBetween(start, link->FS98PlaneHeading()) > 45, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GeoMath::signedDifference(link->FS98PlaneHeading(), start) > 45,
+                                 30000);
 
         link->FS98Disconnect();
         QVERIFY(!link->FS98Talking());

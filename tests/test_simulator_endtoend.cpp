@@ -4,6 +4,7 @@
 // folder the link works and a written autopilot heading turns the aircraft;
 // without it the link never answers.
 
+#include "GeoMath.h"
 #include "MapLayout.h"
 #include "SimWindowsClient.h"
 #include "StandInSimulator.h"
@@ -20,8 +21,7 @@ namespace {
 
 int signedTurn(double from, double to)
 {
-    const double turn = std::fmod(to - from + 540.0, 360.0) - 180.0;
-    return int(std::lround(turn));
+    return int(std::lround(GeoMath::signedDifference(to, from)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "automation/SimulatorWindow.h"
 #include "automation/Takeoff.h"
 #include "automation/TowerView.h"
+#include "GeoMath.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
@@ -41,11 +42,6 @@ namespace {
 const QString Area = QStringLiteral("United Kingdom");
 const QString Heathrow = QStringLiteral("[London] London Heathrow Airport");
 const QString Kidlington = QStringLiteral("[Kidlington] Oxford (Kidlington) Airport");
-
-double turnBetween(double from, double to)
-{
-    return std::fmod(to - from + 540.0, 360.0) - 180.0;
-}
 
 bool photographing()
 {
@@ -123,7 +119,7 @@ private Q_SLOTS:
         const double variation = m_screen->magmodel().magneticdeclination(
             runway.latitude.degrees, -runway.longitude.degrees);
         const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
-        QVERIFY2(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2,
+        QVERIFY2(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 2,
                  qPrintable(QString::number(m_link->FS98PlaneHeading())));
         QVERIFY(m_link->FS98OnTheGround());
         QVERIFY(m_link->FS98Pause());
@@ -168,11 +164,11 @@ private Q_SLOTS:
         // course to the destination, north-west of the airport.
         const auto onCourse = [this] {
             const double magnetic = m_link->FS98PlaneHeading() - m_link->FS98MagDec();
-            return std::abs(turnBetween(magnetic, leadingNumber(m_screen->lblcourse()->text()))) <
-                   10;
+            return std::abs(GeoMath::signedDifference(leadingNumber(m_screen->lblcourse()->text()),
+                                                      magnetic)) < 10;
         };
         QTRY_VERIFY_WITH_TIMEOUT(onCourse(), 60000);
-        QVERIFY(std::abs(turnBetween(m_link->FS98PlaneHeading(), 90)) > 60);
+        QVERIFY(std::abs(GeoMath::signedDifference(90, m_link->FS98PlaneHeading())) > 60);
     }
 
     // The view at the destination's stored spot and ahead of the aircraft, read

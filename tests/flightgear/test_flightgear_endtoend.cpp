@@ -10,6 +10,7 @@
 // Lines starting "figure:" are the measured figures.
 
 #include "automation/Takeoff.h"
+#include "GeoMath.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
@@ -38,11 +39,6 @@ const QString Area = QStringLiteral("United States - Hawaii");
 const QString Honolulu = QStringLiteral("[Honolulu] Daniel K Inouye International Airport");
 // Away from where FlightGear starts the aircraft (08L), across the field.
 const QString PlacementRunway = QStringLiteral("04R");
-
-double turnBetween(double from, double to)
-{
-    return std::fmod(to - from + 540.0, 360.0) - 180.0;
-}
 
 // Median and 90th percentile of a set of figures, sorted in place.
 std::pair<double, double> medianAndP90(std::vector<double> &values)
@@ -149,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-4);
         QVERIFY(std::abs(m_link->FS98PlaneLongitude() - longitude) < 1e-4);
         const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
-        QVERIFY2(std::abs(turnBetween(heading, m_link->FS98PlaneHeading())) < 1,
+        QVERIFY2(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), heading)) < 1,
                  qPrintable(QString::number(m_link->FS98PlaneHeading())));
         QVERIFY(m_link->FS98OnTheGround());
     }
@@ -213,10 +209,10 @@ private Q_SLOTS:
         m_link->setFS98APHeading(wanted);
         m_link->setFS98APHeadingHold(true);
         m_link->setFS98APMaster(true);
-        QTRY_VERIFY2_WITH_TIMEOUT(turnBetween(start, m_link->FS98PlaneHeading()) > 45,
+        QTRY_VERIFY2_WITH_TIMEOUT(GeoMath::signedDifference(m_link->FS98PlaneHeading(), start) > 45,
                                   qPrintable(autopilotState()), 40000);
         QTRY_VERIFY2_WITH_TIMEOUT(
-            std::abs(turnBetween(m_link->FS98PlaneHeading() - variation, wanted)) < 5,
+            std::abs(GeoMath::signedDifference(wanted, m_link->FS98PlaneHeading() - variation)) < 5,
             qPrintable(autopilotState()), 60000);
         qInfo("figure: autopilot turn from %.1f to %.1f true, now %.1f; altitude %.0f ft, was %.0f",
               start, wanted + variation, double(m_link->FS98PlaneHeading()),
@@ -249,8 +245,9 @@ private Q_SLOTS:
         const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
         qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
               qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
-        QVERIFY2(std::abs(turnBetween(wanted, heading)) < 2, qPrintable(QString::number(heading)));
-        QVERIFY(std::abs(turnBetween(wanted, m_link->FS98PlaneHeading())) < 2);
+        QVERIFY2(std::abs(GeoMath::signedDifference(heading, wanted)) < 2,
+                 qPrintable(QString::number(heading)));
+        QVERIFY(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 2);
         QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
         QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
         QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
