@@ -41,17 +41,12 @@ FgWriter::FgWriter(const FgPropertyTable &table)
 
 double FgWriter::pressureAtFeet(double feet)
 {
-    // The standard atmosphere below the tropopause, as the KAP140 itself computes it.
+    // The standard atmosphere: its sea-level pressure, as the KAP140 itself counts.
     constexpr double SeaLevelInHg = 29.92126;
-    constexpr double T0 = 288.15;
-    constexpr double LapseRate = -0.0065;
-    constexpr double Gravity = -9.80665;
-    constexpr double GasConstant = 287.05307;
-    const double metres = feet * 0.3048;
-    return SeaLevelInHg *
-           std::pow((T0 + LapseRate * metres) / T0, Gravity / (GasConstant * LapseRate));
+    return pressureAtFeet(feet, 0, SeaLevelInHg);
 }
 
+// Below the tropopause, with the standard lapse rate.
 double FgWriter::pressureAtFeet(double targetFeet, double nowFeet, double nowInHg)
 {
     constexpr double T0 = 288.15;
