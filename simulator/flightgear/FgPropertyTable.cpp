@@ -209,14 +209,6 @@ AircraftProfile FgPropertyTable::profileFor(const QString &aircraft)
     return genericProfile(aircraft);
 }
 
-QStringList FgPropertyTable::knownAircraft()
-{
-    QStringList names;
-    for (const AircraftProfile &profile : profiles())
-        names.append(profile.name);
-    return names;
-}
-
 double FgPropertyTable::neverExceedKnots() const
 {
     const std::optional<AircraftType> type = AircraftTable::byTitle(m_profile.title);

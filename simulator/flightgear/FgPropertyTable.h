@@ -7,7 +7,6 @@
 // that overrides the written paths.
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -123,7 +122,6 @@ public:
     // The profile for a FlightGear aircraft name; variants such as "c172p-float"
     // take their base aircraft's profile.
     static AircraftProfile profileFor(const QString &aircraft);
-    static QStringList knownAircraft();
     // The never-exceed speed of the profile's title, in knots.
     double neverExceedKnots() const;
 
