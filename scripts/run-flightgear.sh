@@ -41,6 +41,13 @@ the bridge therefore run in a private network namespace (unshare -rn) that has
 only loopback; Navoria reaches the bridge through file sockets. Where user
 namespaces are not allowed the script stops, unless --allow-open-port is given.
 
+When FlightGear ends (its own Exit, or a crash) the bridge and Navoria stay;
+the script says so and offers to start FlightGear again in the same private
+network, so the bridge and Navoria go on with the new one.
+
+The logs (FlightGear's and the bridge's) are in a new private folder for each
+run, named when the script starts.
+
 The bridge is installed in \${NAVORIA_FLIGHTGEAR:-~/.local/share/navoria/flightgear}.
 What works and what does not: see "Flying FlightGear" in README.md.
 EOF
@@ -69,7 +76,11 @@ while [ $# -gt 0 ]; do
     --no-navoria) navoria=0 ;;
     --no-build) build=0 ;;
     --allow-open-port) allow_open=1 ;;
-    --inner) inner=1 ;;
+    --inner)
+        inner=1
+        state=${2:?--inner needs the state folder}
+        shift
+        ;;
     -h | --help)
         usage
         exit 0
@@ -88,7 +99,6 @@ fi
 
 bin=$top/build/bin
 folder=${NAVORIA_FLIGHTGEAR:-${XDG_DATA_HOME:-$HOME/.local/share}/navoria/flightgear}
-state=${XDG_RUNTIME_DIR:-/tmp}/navoria-flightgear-$(id -u)
 props_port=5401
 generic_port=5402
 
@@ -114,11 +124,8 @@ stop_inner() {
     exit 0
 }
 
-run_inner() {
-    trap stop_inner EXIT TERM INT
-    if [ "${NAVORIA_FG_PRIVATE:-0}" = 1 ]; then
-        fg_loopback_up
-    fi
+# FlightGear, until it is ready and (unless --cold) its engine runs.
+start_flightgear() {
     local display=()
     if [ "$headless" = 1 ] || { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
         headless=1
@@ -132,11 +139,36 @@ run_inner() {
     if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
         echo "FlightGear did not get ready; the end of its log:" >&2
         tail -20 "$state/fgfs.log" >&2
-        exit 1
+        return 1
     fi
     if [ "$cold" = 0 ]; then
         fg_start_engine "$props_port" || echo "The c172p's engine did not start; start it in FlightGear."
     fi
+}
+
+# While the bridge runs: when FlightGear ends, says so (the outer script asks the
+# user) and starts it again in this same network when asked.
+watch_flightgear() {
+    while kill -0 "$bridge_pid" 2>/dev/null; do
+        if [ -n "$fg_group" ] && ! kill -0 "$fg_group" 2>/dev/null; then
+            fg_group=""
+            echo "FlightGear has ended (log: $state/fgfs.log); the bridge waits for it."
+            touch "$state/fg-ended"
+        fi
+        if [ -z "$fg_group" ] && [ -e "$state/restart" ]; then
+            rm -f "$state/restart" "$state/fg-ended"
+            start_flightgear || touch "$state/fg-ended"
+        fi
+        sleep 1
+    done
+}
+
+run_inner() {
+    trap stop_inner EXIT TERM INT
+    if [ "${NAVORIA_FG_PRIVATE:-0}" = 1 ]; then
+        fg_loopback_up
+    fi
+    start_flightgear || exit 1
     # Without a display the bridge's window is kept off screen.
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         export QT_QPA_PLATFORM=offscreen
@@ -146,6 +178,7 @@ run_inner() {
     bridge_pid=$!
     touch "$state/ready"
     echo "FlightGear and the bridge are running."
+    watch_flightgear
     wait "$bridge_pid" || true
     bridge_pid=""
     echo "The bridge has ended (log: $state/bridge.log)."
@@ -200,10 +233,11 @@ mkdir -p "$folder/Modules" "$folder/FlightGear/Protocol"
 cp "$bin/Coms Dll/FS6IPC.dll" "$folder/Modules/FS6IPC.dll"
 "$folder/fltsim98.exe" --write-protocol "$folder/FlightGear/Protocol/navoria.xml"
 
-mkdir -p "$state"
-chmod 700 "$state"
-rm -f "$state/ready"
-inner_args=(--inner --airport "$airport")
+# A new folder only this user can enter, for the logs and the signs between this
+# script and FlightGear's side: never a fixed name another user could make first.
+state=$(mktemp -d "${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/navoria-flightgear.XXXXXXXX")
+echo "Logs: $state"
+inner_args=(--inner "$state" --airport "$airport")
 [ "$headless" = 1 ] && inner_args+=(--headless)
 [ "$cold" = 1 ] && inner_args+=(--cold)
 if [ "$private" = 1 ]; then
@@ -232,13 +266,44 @@ while [ ! -e "$state/ready" ]; do
     }
     sleep 1
 done
+# Says when FlightGear has ended and, on a terminal, starts it again when asked.
+offer_restart() {
+    if [ ! -e "$state/fg-ended" ]; then
+        offered=0
+        return
+    fi
+    if [ "$offered" = 0 ]; then
+        offered=1
+        echo
+        echo "FlightGear has ended (its log: $state/fgfs.log)."
+        if [ -t 0 ]; then
+            echo "Press Enter to start it again (the bridge and Navoria go on with it)."
+        else
+            echo "To start it again: touch $state/restart"
+        fi
+    fi
+    if [ -t 0 ] && read -r -t 1 _; then
+        touch "$state/restart"
+        rm -f "$state/fg-ended"
+        offered=0
+    fi
+}
+
+offered=0
 if [ "$navoria" = 1 ]; then
     # In the background, so that a signal to this script is taken at once.
     "$bin/navoria" &
     navoria_pid=$!
-    wait "$navoria_pid" || true
-    navoria_pid=""
+    watched=$navoria_pid
 else
     echo "Ctrl-C ends FlightGear and the bridge."
-    wait "$inner_pid" || true
+    watched=$inner_pid
 fi
+while kill -0 "$watched" 2>/dev/null; do
+    offer_restart
+    if [ "$offered" = 0 ] || [ ! -t 0 ]; then
+        sleep 1
+    fi
+done
+wait "$watched" || true
+navoria_pid=

@@ -39,6 +39,11 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
         QStringLiteral("Serve the windows on the local socket <path> (default: NAVORIA_SIM_WINDOWS "
                        "or the user's runtime folder)."),
         QStringLiteral("path"));
+    const QCommandLineOption protocolPath(
+        QStringLiteral("fg-protocol"),
+        QStringLiteral("The generic protocol file FlightGear was started with, whose secret its "
+                       "packets carry (default: FlightGear/Protocol/navoria.xml in the folder)."),
+        QStringLiteral("file"));
     const QCommandLineOption aircraft(
         QStringLiteral("fg-aircraft"),
         QStringLiteral(
@@ -52,7 +57,7 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
         QStringLiteral("fg-generic-port"),
         QStringLiteral("Receive FlightGear's generic output on 127.0.0.1:<port> (default 5402)."),
         QStringLiteral("port"), QStringLiteral("5402"));
-    parser.addOptions({install, protocol, folder, windows, aircraft, props, generic});
+    parser.addOptions({install, protocol, folder, windows, protocolPath, aircraft, props, generic});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -67,6 +72,7 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
     options.protocolFile = parser.value(protocol);
     options.folder = parser.value(folder);
     options.windowsEndpoint = parser.value(windows);
+    options.protocolPath = parser.value(protocolPath);
     options.aircraft = parser.value(aircraft);
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
     if (!name.match(options.aircraft).hasMatch()) {

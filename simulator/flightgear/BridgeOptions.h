@@ -18,6 +18,9 @@ struct BridgeOptions
     QString folder;
     // --windows-endpoint <path>: where the window socket is served; empty for the default.
     QString windowsEndpoint;
+    // --fg-protocol <file>: the generic protocol file FlightGear was started with
+    // (default: FlightGear/Protocol/navoria.xml in the installation).
+    QString protocolPath;
     // --fg-aircraft <name>: the FlightGear aircraft expected (until FlightGear names its own).
     QString aircraft = QStringLiteral("c172p");
     quint16 propsPort = 5401;

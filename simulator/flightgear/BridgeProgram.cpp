@@ -5,7 +5,7 @@
 #include "BridgeOptions.h"
 #include "BridgeSession.h"
 #include "BridgeWindow.h"
-#include "FgFeed.h"
+#include "FgProtocolFile.h"
 #include "Installation.h"
 #include "Platform.h"
 #include "PublishedWindows.h"
@@ -15,7 +15,7 @@
 #include "WindowService.h"
 
 #include <QApplication>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,14 +49,35 @@ int install(const BridgeOptions &options)
 
 int writeProtocol(const BridgeOptions &options)
 {
-    QSaveFile file(options.protocolFile);
-    const QByteArray xml = fg::FgFeed::protocolXml(fg::FgPropertyTable().fedRows());
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-        print(QStringLiteral("fgbridge: cannot write %1: %2")
-                  .arg(options.protocolFile, file.errorString()));
+    QString error;
+    if (!fg::FgProtocolFile::write(options.protocolFile, &error)) {
+        print(QStringLiteral("fgbridge: %1").arg(error));
         return 1;
     }
     return 0;
+}
+
+// The secret FlightGear's packets carry. Where no protocol file is yet, FlightGear
+// cannot have been started with one: a new one is written for its next start.
+QByteArray feedMarker(const BridgeOptions &options, const Installation &installation, SimLog &log)
+{
+    const QString path = options.protocolPath.isEmpty()
+                             ? fg::FgProtocolFile::pathIn(installation.folder())
+                             : options.protocolPath;
+    QString error;
+    if (!QFileInfo(path).isSymLink() && !QFileInfo::exists(path)) {
+        const std::optional<QByteArray> marker = fg::FgProtocolFile::write(path, &error);
+        log.report(marker ? QStringLiteral("wrote FlightGear's protocol file %1; start FlightGear "
+                                           "with it (--generic=socket,out,20,127.0.0.1,<port>,"
+                                           "udp,navoria)")
+                                .arg(path)
+                          : error);
+        return marker.value_or(QByteArray());
+    }
+    const std::optional<QByteArray> marker = fg::FgProtocolFile::readMarker(path, &error);
+    if (!marker)
+        log.report(error + QStringLiteral("; FlightGear's output is not taken"));
+    return marker.value_or(QByteArray());
 }
 
 int serve(const BridgeOptions &options)
@@ -67,6 +88,7 @@ int serve(const BridgeOptions &options)
     log.setFile(installation.logPath());
 
     fg::BridgeSession session(installation, log, options.aircraft);
+    session.feed().setMarker(feedMarker(options, installation, log));
     QString error;
     if (!session.start(options.genericPort, options.propsPort, &error)) {
         log.report(error);

@@ -5,16 +5,35 @@
 
 #include <QDateTime>
 #include <QNetworkDatagram>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 #include <cmath>
 
 namespace fg {
 
-FgFeed::FgFeed(FgMirror &mirror, QObject *parent)
+namespace {
+
+// Compares the whole of both, so the time taken does not tell a sender how much
+// of a guessed secret was right.
+bool sameBytes(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+} // namespace
+
+FgFeed::FgFeed(FgMirror &mirror, const QByteArray &marker, QObject *parent)
     : QObject(parent)
     , m_mirror(mirror)
     , m_rows(mirror.table().fedRows())
+    , m_marker(marker)
     , m_socket(new QUdpSocket(this))
 {
     connect(m_socket, &QUdpSocket::readyRead, this, &FgFeed::readPending);
@@ -38,8 +57,34 @@ quint16 FgFeed::port() const
     return m_socket->localPort();
 }
 
-std::optional<std::vector<double>>
-FgFeed::parse(const QByteArray &packet, const std::vector<PropertyRow> &rows, QString *problem)
+QByteArray FgFeed::newMarker()
+{
+    QByteArray secret(SecretHexDigits / 2, '\0');
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    return MarkerPrefix + secret.toHex();
+}
+
+bool FgFeed::isMarker(const QByteArray &marker)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^%1[0-9a-f]{%2}$").arg(QLatin1String(MarkerPrefix)).arg(SecretHexDigits));
+    return form.match(QString::fromLatin1(marker)).hasMatch();
+}
+
+std::optional<QByteArray> FgFeed::markerOf(const QByteArray &xml)
+{
+    static const QRegularExpression chunk(
+        QStringLiteral("<name>marker</name>\\s*<format>([^<]{0,80})</format>"));
+    const QRegularExpressionMatch match = chunk.match(QString::fromLatin1(xml));
+    const QByteArray marker = match.captured(1).toLatin1();
+    if (!match.hasMatch() || !isMarker(marker))
+        return std::nullopt;
+    return marker;
+}
+
+std::optional<std::vector<double>> FgFeed::parse(const QByteArray &packet, const QByteArray &marker,
+                                                 const std::vector<PropertyRow> &rows,
+                                                 QString *problem)
 {
     const auto fail = [problem](const QString &why) {
         if (problem)
@@ -49,8 +94,8 @@ FgFeed::parse(const QByteArray &packet, const std::vector<PropertyRow> &rows, QS
     if (packet.size() > MaxPacketBytes)
         return fail(QStringLiteral("a packet of %1 bytes").arg(packet.size()));
     const QList<QByteArray> fields = packet.trimmed().split(Separator);
-    if (fields.value(0) != Marker)
-        return fail(QStringLiteral("a packet without the marker"));
+    if (marker.isEmpty() || !sameBytes(fields.value(0), marker))
+        return fail(QStringLiteral("a packet without this run's marker"));
     if (size_t(fields.size()) != rows.size() + 1) {
         return fail(QStringLiteral("a packet of %1 fields instead of %2")
                         .arg(fields.size() - 1)
@@ -71,7 +116,7 @@ FgFeed::parse(const QByteArray &packet, const std::vector<PropertyRow> &rows, QS
     return values;
 }
 
-QByteArray FgFeed::protocolXml(const std::vector<PropertyRow> &rows)
+QByteArray FgFeed::protocolXml(const std::vector<PropertyRow> &rows, const QByteArray &marker)
 {
     QByteArray xml = "<?xml version=\"1.0\"?>\n"
                      "<!-- Written by the FlightGear bridge; every field is one word of the "
@@ -81,7 +126,7 @@ QByteArray FgFeed::protocolXml(const std::vector<PropertyRow> &rows)
                      "   <line_separator>newline</line_separator>\n"
                      "   <var_separator>,</var_separator>\n"
                      "   <chunk>\n    <name>marker</name>\n    <format>";
-    xml += Marker;
+    xml += marker;
     xml += "</format>\n   </chunk>\n";
     for (const PropertyRow &row : rows) {
         xml += "   <chunk>\n    <name>0x" + QByteArray::number(row.offset, 16) + "</name>\n";
@@ -96,7 +141,7 @@ QByteArray FgFeed::protocolXml(const std::vector<PropertyRow> &rows)
 bool FgFeed::take(const QByteArray &packet)
 {
     QString problem;
-    const std::optional<std::vector<double>> values = parse(packet, m_rows, &problem);
+    const std::optional<std::vector<double>> values = parse(packet, m_marker, m_rows, &problem);
     if (!values) {
         ++m_bad;
         m_lastProblem = problem;

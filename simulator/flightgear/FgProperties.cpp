@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FgProperties.h"
 
+#include "PeerOwner.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
 #include <cmath>
 
+#include <unistd.h>
+
 namespace fg {
 
 FgProperties::FgProperties(QObject *parent)
     : QObject(parent)
+    , m_owner(::getuid())
     , m_state(tr("not connected yet"))
 {
+    connect(&m_reports, &RepeatedReports::reported, this, &FgProperties::problem);
+    m_answerWatch.setInterval(AnswerTimeoutMs / 5);
+    connect(&m_answerWatch, &QTimer::timeout, this, &FgProperties::watchAnswers);
     m_reconnect.setInterval(ReconnectIntervalMs);
     m_reconnect.setSingleShot(true);
     connect(&m_reconnect, &QTimer::timeout, this, &FgProperties::tryConnect);
@@ -49,13 +57,37 @@ void FgProperties::tryConnect()
 
 void FgProperties::connected()
 {
+    if (!serverIsOurs()) {
+        m_socket.abort();
+        return;
+    }
     m_ready = true;
     m_state = tr("connected to 127.0.0.1:%1").arg(m_port);
     m_pending.clear();
     // Data mode: "get" answers the bare value, "set" answers nothing.
     m_socket.write("data\r\n");
     askAircraft();
+    m_answerWatch.start();
     emit connectedChanged(true);
+}
+
+// Before a word is sent: any user may listen on a free port, and the property
+// interface is told where the aircraft goes.
+bool FgProperties::serverIsOurs()
+{
+    const std::optional<uint> owner =
+        PeerOwner::ownerOfServer(m_socket.peerPort(), m_socket.localPort());
+    if (owner == m_owner)
+        return true;
+    m_state = owner ? tr("127.0.0.1:%1 is served by another user (user id %2), not by this "
+                         "user's FlightGear; nothing is sent to it")
+                          .arg(m_port)
+                          .arg(*owner)
+                    : tr("cannot tell which user serves 127.0.0.1:%1 (the system's socket "
+                         "tables do not list it); nothing is sent to it")
+                          .arg(m_port);
+    m_reports.report(QStringLiteral("server of another user"), m_state);
+    return false;
 }
 
 void FgProperties::askAircraft()
@@ -63,13 +95,38 @@ void FgProperties::askAircraft()
     if (!m_ready)
         return;
     m_socket.write("get /sim/aircraft\r\n");
-    m_pending.push_back({Pending::Aircraft, {}});
+    expect(Pending::Aircraft, {});
+}
+
+void FgProperties::expect(Pending::Kind kind, const PropertySet &set)
+{
+    m_pending.push_back({kind, set, {}});
+    m_pending.back().sent.start();
+}
+
+// FlightGear answers a "get" at its next poll, within a frame or two; one that
+// has not answered for seconds is stopped or stuck.
+void FgProperties::watchAnswers()
+{
+    if (!m_ready || m_pending.empty() || m_pending.front().sent.elapsed() < AnswerTimeoutMs)
+        return;
+    emit problem(
+        tr("FlightGear has not answered for %1 s; connecting again").arg(AnswerTimeoutMs / 1000));
+    m_socket.abort();
+    disconnected();
+}
+
+void FgProperties::notSent(const PropertySet &set, const QString &why)
+{
+    m_reports.report(QStringLiteral("not sent: ") + set.path,
+                     tr("not sent to FlightGear (%1): %2 = %3").arg(why, set.path, shown(set)));
 }
 
 void FgProperties::disconnected()
 {
     const bool wasReady = m_ready;
     m_ready = false;
+    m_answerWatch.stop();
     if (!m_pending.empty()) {
         emit problem(tr("the connection to FlightGear ended with %1 written value(s) unconfirmed")
                          .arg(m_pending.size()));
@@ -126,12 +183,18 @@ bool FgProperties::send(const PropertySet &set)
 {
     const QByteArray line = setLine(set);
     if (line.isEmpty()) {
-        emit problem(
+        m_reports.report(
+            QStringLiteral("refused: ") + set.path,
             tr("refused to send %1 = %2: not a property path and value").arg(set.path, shown(set)));
         return false;
     }
     if (!m_ready) {
-        emit problem(tr("not sent to FlightGear (%1): %2 = %3").arg(m_state, set.path, shown(set)));
+        notSent(set, m_state);
+        return false;
+    }
+    if (m_socket.bytesToWrite() > MaxUnreadBytes) {
+        notSent(set, tr("FlightGear has not read the last %1 bytes written to it")
+                         .arg(m_socket.bytesToWrite()));
         return false;
     }
     QByteArray bytes = line + "\r\n";
@@ -148,9 +211,9 @@ bool FgProperties::send(const PropertySet &set)
         return false;
     }
     if (set.verify)
-        m_pending.push_back({Pending::Verify, set});
+        expect(Pending::Verify, set);
     if (set.run)
-        m_pending.push_back({Pending::Sync, mark});
+        expect(Pending::Sync, mark);
     return true;
 }
 
@@ -216,7 +279,8 @@ void FgProperties::answer(const QByteArray &line)
         return;
     }
     if (line.startsWith("-ERR") || !matches(line, pending.set)) {
-        emit problem(
+        m_reports.report(
+            QStringLiteral("not taken: ") + pending.set.path,
             tr("FlightGear did not take %1 = %2; it holds %3")
                 .arg(pending.set.path, shown(pending.set), QString::fromLatin1(line.left(80))));
     }

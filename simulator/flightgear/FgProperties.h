@@ -5,10 +5,15 @@
 // write, in the order the writes come. Paths come only from the property table
 // and values are checked numbers, so nothing a link client sends reaches the line
 // as text. A set that asks for it is read back with "get" and a value FlightGear
-// did not take is reported; so is every write that could not be sent. The client
-// connects again by itself while FlightGear is away.
+// did not take is reported; so is every write that could not be sent (repeats
+// counted, not listed). The client connects again by itself while FlightGear is
+// away, says nothing to a server that runs as another user, and counts a
+// FlightGear that stops answering or reading as away.
+
+#include "RepeatedReports.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
@@ -54,12 +59,20 @@ public:
     static constexpr int AircraftRetryMs = 2000;
     // Set and read back after each command, to find the end of the command's output.
     static constexpr const char *SyncPath = "/sim/navoria/sync";
+    // A FlightGear that has not answered a read-back for this long is hung (stopped,
+    // or stuck loading): the connection is dropped and made again.
+    static constexpr int AnswerTimeoutMs = 5000;
+    // Writes FlightGear has not read off the connection, beyond which no more are
+    // sent: a hung FlightGear does not collect them without end.
+    static constexpr qint64 MaxUnreadBytes = 64 * 1024;
 
     explicit FgProperties(QObject *parent = nullptr);
     ~FgProperties() override;
 
     // Connects to 127.0.0.1:port now and again whenever the connection is lost.
     void connectTo(quint16 port);
+    // The user FlightGear must run as: this program's own unless told otherwise.
+    void setServerOwner(uint uid) { m_owner = uid; }
     bool isConnected() const { return m_ready; }
     // What the connection is doing, for the window: connected, or why not.
     QString state() const { return m_state; }
@@ -98,10 +111,15 @@ private:
         };
         Kind kind = Verify;
         PropertySet set;
+        QElapsedTimer sent;
     };
 
     void tryConnect();
     void connected();
+    bool serverIsOurs();
+    void expect(Pending::Kind kind, const PropertySet &set);
+    void watchAnswers();
+    void notSent(const PropertySet &set, const QString &why);
     void askAircraft();
     void disconnected();
     void readLines();
@@ -110,7 +128,10 @@ private:
 
     QTcpSocket m_socket;
     QTimer m_reconnect;
+    QTimer m_answerWatch;
+    RepeatedReports m_reports;
     quint16 m_port = DefaultPort;
+    uint m_owner;
     bool m_ready = false;
     QString m_state;
     QString m_aircraft;

@@ -15,12 +15,22 @@ void SimLog::report(const QString &message)
                                 .toLocal8Bit() +
                             '\n';
     std::fputs(line.constData(), stderr);
-    if (!m_path.isEmpty()) {
-        QFile file(m_path);
-        if (file.open(QIODevice::Append | QIODevice::Text))
-            file.write(line);
-    }
+    if (!m_path.isEmpty())
+        append(line);
     m_messages.append(message);
     if (m_messages.size() > MaxKept)
         m_messages.removeFirst();
+}
+
+void SimLog::append(const QByteArray &line)
+{
+    QFile file(m_path);
+    if (file.size() + line.size() > MaxFileBytes) {
+        const QString old = m_path + QStringLiteral(".old");
+        QFile::remove(old);
+        file.rename(old);
+        file.setFileName(m_path);
+    }
+    if (file.open(QIODevice::Append | QIODevice::Text))
+        file.write(line);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulator's own log: each report goes to standard error and, once the
-// installation folder is known, to fltsim98.log in it.
+// installation folder is known, to fltsim98.log in it. A file that reaches
+// MaxFileBytes becomes <file>.old (replacing the one before) and a new file is
+// begun, so the log never takes more than twice that.
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,11 @@ public:
     // What was reported during this run, oldest first (the most recent MaxKept).
     const QStringList &messages() const { return m_messages; }
 
+    static constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+
 private:
     static constexpr int MaxKept = 200;
+    void append(const QByteArray &line);
 
     QString m_path;
     QStringList m_messages;

@@ -125,7 +125,8 @@ fg_start_engine "$props_port" || echo "note: the engine did not start"
 cpu=$(fg_cpu "$fgfs_pid" 20)
 
 "$folder/fltsim98.exe" --folder "$folder" --windows-endpoint "$NAVORIA_SIM_WINDOWS" \
-    --fg-props-port "$props_port" --fg-generic-port "$generic_port" >"$work/bridge.log" 2>&1 &
+    --fg-protocol "$work/data/Protocol/navoria.xml" --fg-props-port "$props_port" \
+    --fg-generic-port "$generic_port" >"$work/bridge.log" 2>&1 &
 bridge_pid=$!
 
 status=0

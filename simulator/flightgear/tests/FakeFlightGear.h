@@ -24,6 +24,7 @@ public:
     QHash<QString, QByteArray> properties{{QStringLiteral("/sim/aircraft"), "c172p"}};
     QSet<QString> refused;               // sets to these paths are not taken
     QHash<QString, double> packetValues; // fed values, 0 when not given
+    QByteArray marker = fg::FgFeed::newMarker();
 
     FakeFlightGear()
     {
@@ -50,9 +51,10 @@ public:
         return result;
     }
 
-    void sendPacket(quint16 feedPort)
+    void sendPacket(quint16 feedPort) { sendPacket(feedPort, marker); }
+    void sendPacket(quint16 feedPort, const QByteArray &withMarker)
     {
-        QByteArray line = fg::FgFeed::Marker;
+        QByteArray line = withMarker;
         for (const fg::PropertyRow &row : fg::FgPropertyTable().fedRows()) {
             line += fg::FgFeed::Separator;
             const double unset = row.encoding == fg::Encoding::Ready ? 1 : 0;

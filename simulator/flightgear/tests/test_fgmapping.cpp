@@ -10,11 +10,17 @@
 #include "FgWriter.h"
 #include "GeoMath.h"
 #include "MapLayout.h"
+#include "PeerOwner.h"
+#include "RepeatedReports.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <QXmlStreamReader>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace fg;
 using namespace MapLayout;
@@ -23,10 +29,12 @@ namespace {
 
 using Overrides = QHash<QString, double>;
 
+const QByteArray Marker = FgFeed::newMarker();
+
 // One packet as FlightGear would send it: every fed row 0 unless overridden.
 QByteArray packet(const Overrides &values = {})
 {
-    QByteArray line = FgFeed::Marker;
+    QByteArray line = Marker;
     for (const PropertyRow &row : FgPropertyTable().fedRows()) {
         line += FgFeed::Separator;
         const double unset = row.encoding == Encoding::Ready ? 1 : 0;
@@ -55,6 +63,7 @@ Q_DECLARE_METATYPE(std::function<void(VariableMap &)>)
 Q_DECLARE_METATYPE(QList<Expected>)
 Q_DECLARE_METATYPE(fg::PropertySet)
 Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<uint>)
 
 class TestFgMapping : public QObject
 {
@@ -239,7 +248,7 @@ private slots:
         QFETCH(double, expected);
         QFETCH(double, tolerance);
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        FgFeed feed(mirror);
+        FgFeed feed(mirror, Marker);
         QVERIFY(feed.take(packet(values)));
         const double got = read(mirror.map());
         QVERIFY2(std::abs(got - expected) <= tolerance,
@@ -251,10 +260,10 @@ private slots:
     {
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
         QCOMPARE(mirror.ageMs(), -1);
-        QVERIFY(FgFeed(mirror).take(packet()));
+        QVERIFY(FgFeed(mirror, Marker).take(packet()));
         QCOMPARE(mirror.map().u16(NewPlane), 0);
         QTest::qWait(int(FgMirror::NewPlaneMs) + 50);
-        QVERIFY(FgFeed(mirror).take(packet()));
+        QVERIFY(FgFeed(mirror, Marker).take(packet()));
         QCOMPARE(mirror.map().u16(NewPlane), 1);
     }
 
@@ -263,7 +272,12 @@ private slots:
         QTest::addColumn<QByteArray>("damaged");
         const QByteArray good = packet({{QStringLiteral("/position/latitude-deg"), 10}});
         QByteArray unmarked = good;
-        unmarked.replace(FgFeed::Marker, "other1");
+        unmarked.replace(Marker, "other1");
+        // Another user's packet: the form of ours, without this run's secret.
+        QByteArray foreign = good;
+        foreign.replace(Marker, FgFeed::newMarker());
+        QByteArray secretless = good;
+        secretless.replace(Marker, FgFeed::MarkerPrefix);
         QByteArray shorter = good.trimmed();
         shorter.truncate(shorter.lastIndexOf(FgFeed::Separator));
         QByteArray longer = good.trimmed() + ",1\n";
@@ -282,6 +296,8 @@ private slots:
             return fields.join(FgFeed::Separator) + '\n';
         };
         QTest::newRow("no marker") << unmarked;
+        QTest::newRow("another secret") << foreign;
+        QTest::newRow("no secret") << secretless;
         QTest::newRow("a field missing") << shorter;
         QTest::newRow("a field too many") << longer;
         QTest::newRow("not a number") << latitudeAs("abc");
@@ -297,7 +313,7 @@ private slots:
     {
         QFETCH(QByteArray, damaged);
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        FgFeed feed(mirror);
+        FgFeed feed(mirror, Marker);
         QVERIFY(feed.take(packet({{QStringLiteral("/position/latitude-deg"), 5}})));
         const QByteArray before = mapBytes(mirror);
         QSignalSpy reported(&feed, &FgFeed::badPacket);
@@ -312,7 +328,7 @@ private slots:
     void protocolFileMatchesTheParser()
     {
         const std::vector<PropertyRow> rows = FgPropertyTable().fedRows();
-        QXmlStreamReader xml(FgFeed::protocolXml(rows));
+        QXmlStreamReader xml(FgFeed::protocolXml(rows, Marker));
         QStringList nodes;
         QStringList formats;
         QString separator;
@@ -332,13 +348,81 @@ private slots:
         for (size_t i = 0; i < rows.size(); ++i)
             QCOMPARE(nodes[qsizetype(i)], rows[i].property);
         // A line made by the file's formats, as FlightGear prints it, parses.
-        QCOMPARE(formats.value(0), QString::fromLatin1(FgFeed::Marker));
+        QCOMPARE(formats.value(0), QString::fromLatin1(Marker));
+        QCOMPARE(FgFeed::markerOf(FgFeed::protocolXml(rows, Marker)), Marker);
         QStringList fields{formats.value(0)};
         for (qsizetype i = 1; i < formats.size(); ++i)
             fields << QString::asprintf(qPrintable(formats[i]), 0.25);
         QString problem;
-        QVERIFY2(FgFeed::parse(fields.join(separator).toLatin1() + '\n', rows, &problem),
+        QVERIFY2(FgFeed::parse(fields.join(separator).toLatin1() + '\n', Marker, rows, &problem),
                  qPrintable(problem));
+    }
+
+    void repeatedReportsAreSummed()
+    {
+        RepeatedReports reports(200);
+        QSignalSpy reported(&reports, &RepeatedReports::reported);
+        for (int i = 0; i < 1000; ++i) {
+            reports.report(QStringLiteral("a"), QStringLiteral("first a"));
+            if (i % 4 == 0)
+                reports.report(QStringLiteral("b"), QStringLiteral("first b"));
+        }
+        QCOMPARE(reported.count(), 2);
+        QTRY_COMPARE(reported.count(), 3);
+        QCOMPARE(reported.at(2).at(0).toString(),
+                 QStringLiteral("1248 more like the above in 1 s: a ×999; b ×249"));
+        // A new interval reports the first of a kind again.
+        reports.report(QStringLiteral("a"), QStringLiteral("a again"));
+        QCOMPARE(reported.constLast().at(0).toString(), QStringLiteral("a again"));
+        QTest::qWait(300);
+        QCOMPARE(reported.count(), 4);
+    }
+
+    void peerOwnerIsTheServersRow_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<std::optional<uint>>("owner");
+        const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr "
+                                  "tm->when retrnsmt   uid  timeout inode\n";
+        // Our client end (port 0xC000 to 0x1519) and the server's end (0x1519 to 0xC000).
+        const QByteArray client = "   0: 0100007F:C000 0100007F:1519 01 00000000:00000000 "
+                                  "00:00000000 00000000  1000        0 111 1\n";
+        const QByteArray server = "   1: 0100007F:1519 0100007F:C000 01 00000000:00000000 "
+                                  "00:00000000 00000000  1001        0 222 1\n";
+        const QByteArray listening = "   2: 00000000:1519 00000000:0000 0A 00000000:00000000 "
+                                     "00:00000000 00000000  1002        0 333 1\n";
+        const QByteArray mapped = "   0: 0000000000000000FFFF00000100007F:1519 "
+                                  "0000000000000000FFFF00000100007F:C000 01 00000000:00000000 "
+                                  "00:00000000 00000000  1003        0 444 1\n";
+        const QByteArray elsewhere = "   3: 0A00020F:1519 0100007F:C000 01 00000000:00000000 "
+                                     "00:00000000 00000000  1004        0 555 1\n";
+        QTest::newRow("server of another user")
+            << header + client + server + listening << std::optional<uint>(1001);
+        QTest::newRow("only our end") << header + client << std::optional<uint>();
+        QTest::newRow("only the listener") << header + listening << std::optional<uint>();
+        QTest::newRow("IPv4 on an IPv6 socket") << header + mapped << std::optional<uint>(1003);
+        QTest::newRow("not loopback") << header + elsewhere << std::optional<uint>();
+        QTest::newRow("cut short") << header + server.left(60) << std::optional<uint>();
+    }
+
+    void peerOwnerIsTheServersRow()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(std::optional<uint>, owner);
+        QCOMPARE(PeerOwner::ownerInTable(table, 0x1519, 0xC000), owner);
+    }
+
+    void peerOwnerOfARealConnection()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        QVERIFY(socket.waitForConnected(5000));
+        QCOMPARE(PeerOwner::ownerOfServer(server.serverPort(), socket.localPort()),
+                 std::optional<uint>(::getuid()));
+        QCOMPARE(PeerOwner::ownerOfServer(server.serverPort(), quint16(socket.localPort() + 1)),
+                 std::optional<uint>());
     }
 
     void setLines_data()
@@ -720,7 +804,7 @@ private slots:
     void loadingFlightGearIsNotMirrored()
     {
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        FgFeed feed(mirror);
+        FgFeed feed(mirror, Marker);
         QSignalSpy taken(&feed, &FgFeed::packetTaken);
         QVERIFY(feed.take(packet({{QStringLiteral("/sim/sceneryloaded"), 0},
                                   {QStringLiteral("/position/altitude-ft"), -999}})));
@@ -735,7 +819,7 @@ private slots:
     void writtenControlReadsBackUntilFlightGearTakesIt()
     {
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        FgFeed feed(mirror);
+        FgFeed feed(mirror, Marker);
         const QString pause = QStringLiteral("/sim/freeze/master");
         const QString throttle = QStringLiteral("/controls/engines/engine[0]/throttle");
         QVERIFY(feed.take(packet()));
@@ -760,7 +844,7 @@ private slots:
     {
         // FlightGear refused the write: after a while the map shows what it holds.
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        FgFeed feed(mirror);
+        FgFeed feed(mirror, Marker);
         mirror.map().setS32(ParkingBrake, 0);
         QVERIFY(mirror.hold(*FgPropertyTable().rowAt(ParkingBrake)));
         QVERIFY(feed.take(packet({{QStringLiteral("/controls/gear/brake-parking"), 1}})));
@@ -776,10 +860,12 @@ private slots:
     {
         // The c172p reports its gear lever up although its gear cannot move.
         FgMirror mirror{FgPropertyTable(QStringLiteral("c172p"))};
-        QVERIFY(FgFeed(mirror).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
+        QVERIFY(
+            FgFeed(mirror, Marker).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
         QCOMPARE(mirror.map().s16(GearLever), qint16(GearDown));
         FgMirror other{FgPropertyTable(QStringLiteral("ufo"))};
-        QVERIFY(FgFeed(other).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
+        QVERIFY(
+            FgFeed(other, Marker).take(packet({{QStringLiteral("/controls/gear/gear-down"), 0}})));
         QCOMPARE(other.map().s16(GearLever), qint16(0));
     }
 

@@ -9,6 +9,7 @@
 #include "BridgeWindow.h"
 #include "DesktopWindows.h"
 #include "FakeFlightGear.h"
+#include "FgProtocolFile.h"
 #include "FileRegistry.h"
 #include "LinkEndpoint.h"
 #include "MapLayout.h"
@@ -24,6 +25,10 @@
 #include <QProcess>
 #include <QtEndian>
 #include <QtTest>
+
+#include <functional>
+
+#include <unistd.h>
 
 using namespace fg;
 using namespace MapLayout;
@@ -42,6 +47,8 @@ bool logged(const SimLog &log, const QString &text)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::function<QString(const QString &)>)
 
 class TestFgSession : public QObject
 {
@@ -70,6 +77,7 @@ private slots:
         m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 1);
         m_session = std::make_unique<BridgeSession>(Installation(m_dir->path()), m_log,
                                                     QStringLiteral("c172p"));
+        m_session->feed().setMarker(m_fake->marker);
         QString error;
         QVERIFY2(m_session->start(0, m_fake->propsPort(), &error), qPrintable(error));
         m_session->setLinkEndpoint(m_endpoint);
@@ -117,6 +125,52 @@ private slots:
             return readxbytes(2, NewPlane, &word) == 1 ? word : qint16(-1);
         });
         QCOMPARE(newPlane, std::optional<qint16>(0));
+    }
+
+    void packetsOfAnotherSenderAreNotMirrored()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed());
+        m_fake->stopFeeding();
+        // Another local user's process sends a packet of the right form to the port,
+        // without this run's secret.
+        m_fake->packetValues.insert(QStringLiteral("/position/latitude-deg"), 51.47);
+        m_fake->sendPacket(m_session->feed().port(), FgFeed::newMarker());
+        QTRY_COMPARE(m_session->feed().badPackets(), quint64(1));
+        const auto latitude = onClientThread([] {
+            qint64 raw = 0;
+            return readxbytes(8, PlaneLatitude, &raw) == 1 ? latitudeFromRaw(raw) : -1.0;
+        });
+        QVERIFY(latitude && std::abs(*latitude - 21.3187) < 1e-6);
+        QVERIFY(logged(m_log, QStringLiteral("without this run's marker")));
+    }
+
+    void propertyServerOfAnotherUserIsToldNothing()
+    {
+        // The server at FlightGear's port runs as another user. Making one needs a
+        // second account, so the bridge is told to expect another user instead and
+        // the (own) fake plays the impostor: the check and its refusal are the same.
+        m_fake->closeProperties();
+        m_session.reset();
+        QVERIFY(m_fake->listen());
+        m_fake->lines.clear();
+        m_session = std::make_unique<BridgeSession>(Installation(m_dir->path()), m_log,
+                                                    QStringLiteral("c172p"));
+        m_session->properties().setServerOwner(::getuid() + 1);
+        QString error;
+        QVERIFY(m_session->start(0, m_fake->propsPort(), &error));
+        QTRY_VERIFY(
+            logged(m_log, QStringLiteral("served by another user (user id %1)").arg(::getuid())));
+        // It is tried again every second; nothing is sent, nothing is taken from it.
+        QTest::qWait(2 * FgProperties::ReconnectIntervalMs + 200);
+        QVERIFY(m_fake->lines.isEmpty());
+        QVERIFY(!m_session->properties().isConnected());
+        QVERIFY(m_session->properties().aircraft().isEmpty());
+        const auto refusals =
+            std::count_if(m_log.messages().begin(), m_log.messages().end(), [](const QString &m) {
+                return m.contains(QLatin1String("another user"));
+            });
+        QCOMPARE(refusals, 1);
     }
 
     void moduleInstalledLaterIsStarted()
@@ -263,6 +317,27 @@ private slots:
         QVERIFY(logged(m_log, QStringLiteral("/sim/freeze/master")));
     }
 
+    void floodOfUnsendableWritesIsSummed()
+    {
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        m_fake->closeProperties();
+        QTRY_VERIFY(!m_session->properties().isConnected());
+        const qsizetype before = m_log.messages().size();
+        QVERIFY(onClientThread([] {
+                    int written = 0;
+                    for (qint32 i = 0; i < 500; ++i) {
+                        const qint32 paused = i % 2;
+                        const qint16 aileron = qint16(i);
+                        written += writeDWORD(Pause, &paused) + writexbytes(2, Aileron, &aileron);
+                    }
+                    return written;
+                }) == std::optional<int>(1000));
+        QTest::qWait(100);
+        // One line for each path; the repeats are counted and summed up later.
+        QCOMPARE(m_log.messages().size() - before, qsizetype(2));
+    }
+
     void speedDialogStopsTheAircraft()
     {
         m_fake->startFeeding(m_session->feed().port());
@@ -351,7 +426,52 @@ private slots:
                  0);
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), FgFeed::protocolXml(FgPropertyTable().fedRows()));
+        const QByteArray xml = written.readAll();
+        // A new secret each time, which only its owner can read.
+        const std::optional<QByteArray> marker = FgFeed::markerOf(xml);
+        QVERIFY(marker);
+        QCOMPARE(xml, FgFeed::protocolXml(FgPropertyTable().fedRows(), *marker));
+        QCOMPARE(written.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(FgProtocolFile::readMarker(file, nullptr), marker);
+        QVERIFY(FgProtocolFile::write(file, nullptr) != marker);
+    }
+
+    void unsafeProtocolFileGivesNoSecret_data()
+    {
+        QTest::addColumn<std::function<QString(const QString &)>>("spoil");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("readable by others") << std::function([](const QString &file) {
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+            return file;
+        }) << QStringLiteral("can be read by other users");
+        QTest::newRow("a link") << std::function([](const QString &file) {
+            const QString link = file + QStringLiteral(".link");
+            QFile::link(file, link);
+            return link;
+        }) << QStringLiteral("not a file of this user's own");
+        QTest::newRow("missing") << std::function([](const QString &file) {
+            QFile::remove(file);
+            return file;
+        }) << QStringLiteral("is missing");
+        QTest::newRow("not ours") << std::function([](const QString &file) {
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write("<PropertyList/>");
+            return file;
+        }) << QStringLiteral("no marker");
+    }
+
+    void unsafeProtocolFileGivesNoSecret()
+    {
+        QFETCH(std::function<QString(const QString &)>, spoil);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("navoria.xml"));
+        QVERIFY(FgProtocolFile::write(file, nullptr));
+        QString error;
+        QVERIFY(!FgProtocolFile::readMarker(spoil(file), &error));
+        QVERIFY2(error.contains(why), qPrintable(error));
     }
 
 private:
