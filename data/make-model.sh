@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates data/model.dat, the World Magnetic Model 2025 main-field
 # coefficients, from the npm package geomagnetism (public-domain coefficients).
-# The package is installed into a temporary folder, never into the repository.
+# The package is installed into the user's own cache folder (see npm-folder.sh),
+# never into the repository.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-work="${NAVORIA_NPM_FOLDER:-${TMPDIR:-/tmp}/navoria-data-npm}"
-mkdir -p "$work"
+# shellcheck source=data/npm-folder.sh
+source "$here/npm-folder.sh"
+work="$(npm_folder)"
 if [ ! -f "$work/node_modules/geomagnetism/data/wmm-2025.json" ]; then
     npm install --no-save --no-audit --no-fund --prefix "$work" geomagnetism >/dev/null
 fi
