@@ -8,6 +8,7 @@
 #include "automation/Takeoff.h"
 #include "HotKeys.h"
 #include "mainscreen/fommain.h"
+#include "search/fomwhere.h"
 #include "maintenance/fomadd.h"
 #include "Platform.h"
 #include "shell/Controls.h"
@@ -97,7 +98,11 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
         connect(next, &QPushButton::clicked, this, &fomlonglatcall::nextpage);
 }
 
-fomlonglatcall::~fomlonglatcall() = default;
+fomlonglatcall::~fomlonglatcall()
+{
+    // The where-am-I dialog is a window of its own; a hidden one is still ours.
+    delete m_fomwhere.data();
+}
 
 // A transparent label over a row of the strip that catches rapid mouse movement.
 // It lies above the row's labels, so movement over their texts counts too, and

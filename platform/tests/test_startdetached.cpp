@@ -4,8 +4,10 @@
 
 #include "Platform.h"
 
-#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -25,22 +27,30 @@ private Q_SLOTS:
         const int file = ::open("/dev/null", O_RDONLY);
         QVERIFY(file >= 0);
 
+        // The started shell lists its own open files while it waits for ls, so the
+        // list is taken at one settled moment: the /proc listing of a program that
+        // is still starting changes as its loader opens and closes libraries. The
+        // subshell keeps the redirection out of the shell being listed, and the
+        // list is moved into place whole, so once it is there it is complete.
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString listed = folder.filePath(QStringLiteral("open"));
         qint64 pid = 0;
-        QVERIFY(platform::startDetached(QStringLiteral("/bin/sh"),
-                                        {QStringLiteral("-c"), QStringLiteral("exec sleep 30")},
-                                        QDir::tempPath(), &pid));
+        QVERIFY(platform::startDetached(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("(ls /proc/$$/fd) >\"$1.part\" && mv \"$1.part\" \"$1\" && exec sleep 30"),
+             QStringLiteral("sh"), listed},
+            folder.path(), &pid));
         QVERIFY(pid > 0);
         // Killed however the test ends: the program holds the test's output open.
         const auto stop = qScopeGuard([pid] { ::kill(pid_t(pid), SIGTERM); });
-        const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-        const auto open = [&fds] {
-            return QDir(fds).entryList(QDir::Files | QDir::System, QDir::Name);
-        };
-        // Until it has started the program, the started process still holds the
-        // starter's own pipes; on a loaded machine that can take seconds.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            open(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}),
-            20000);
+        // On a loaded machine starting can take seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(listed), 20000);
+        QFile list(listed);
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
 
         // Ours stay open and usable here.
         QVERIFY(::fcntl(pair[0], F_GETFD) >= 0);
