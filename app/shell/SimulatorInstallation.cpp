@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SimulatorInstallation.h"
 
+#include "situation/SituationFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +100,11 @@ QString SimulatorInstallation::currentaircraft()
     if (!endsInSeparator(m_flags.simfolder))
         m_flags.simfolder += QDir::separator();
 
-    if (const auto temporary = readFile(existingFile(m_flags.simfolder, TemporarySituation)))
-        return m_flags.cachedaircraft = titleIn(*temporary);
+    // Situation files are read only as far as the title can reach: this runs
+    // every few seconds, and the file is the simulator's, of any length.
+    if (const auto temporary =
+            situation::readTitleBytes(existingFile(m_flags.simfolder, TemporarySituation)))
+        return m_flags.cachedaircraft = situation::titleIn(*temporary);
     if (!m_flags.cachedaircraft.isEmpty())
         return m_flags.cachedaircraft;
 
@@ -109,20 +114,11 @@ QString SimulatorInstallation::currentaircraft()
     if (!config)
         return defaultAircraft();
     const QString relative = situationIn(*config);
-    const auto situation =
+    const auto configured =
         relative.isEmpty()
             ? std::nullopt
-            : readFile(existingFile(m_flags.simfolder, relative + SituationExtension));
-    return m_flags.cachedaircraft = situation ? titleIn(*situation) : defaultAircraft();
-}
-
-QString SimulatorInstallation::titleIn(const QByteArray &situation)
-{
-    if (situation.size() <= TitleOffset)
-        return {};
-    const qsizetype end = situation.indexOf('\0', TitleOffset);
-    const qsizetype length = (end < 0 ? situation.size() : end) - TitleOffset;
-    return QString::fromLatin1(situation.mid(TitleOffset, length));
+            : situation::readTitleBytes(existingFile(m_flags.simfolder, relative + SituationExtension));
+    return m_flags.cachedaircraft = configured ? situation::titleIn(*configured) : defaultAircraft();
 }
 
 QString SimulatorInstallation::situationIn(const QByteArray &config)

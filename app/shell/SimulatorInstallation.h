@@ -22,8 +22,6 @@ public:
     static QString registryValue() { return QStringLiteral("defaulticon"); }
     static QString programName() { return QStringLiteral("fltsim98.exe"); }
     static QString configName() { return QStringLiteral("fltsim98.cfg"); }
-    // Where in a situation file the aircraft title starts.
-    static constexpr qsizetype TitleOffset = 566;
 
     SimulatorInstallation(const platform::Registry &registry, ProgramFlags &flags);
 
@@ -44,11 +42,6 @@ public:
     // file can be found or the configuration has no situation line (or cannot be
     // read); the empty string when the installation folder cannot be found.
     QString currentaircraft();
-
-    // The title in a situation file's bytes: from TitleOffset to the first NUL at
-    // or after it, or to the end of the file when there is none; empty for a file
-    // shorter than TitleOffset + 1 bytes.
-    static QString titleIn(const QByteArray &situation);
 
     // The situation path (below the installation folder, without ".STN") that a
     // configuration's text names; empty when it has no situation line.

@@ -122,15 +122,6 @@ QByteArray Installation::situationBytes(const QString &title)
     return bytes;
 }
 
-QString Installation::titleIn(const QByteArray &bytes)
-{
-    if (bytes.size() <= TitleOffset)
-        return {};
-    const qsizetype end = bytes.indexOf('\0', TitleOffset);
-    const qsizetype length = end < 0 ? bytes.size() - TitleOffset : end - TitleOffset;
-    return QString::fromLatin1(bytes.mid(TitleOffset, std::min(length, MaxTitleLength)));
-}
-
 QString Installation::configuredSituationPath() const
 {
     QFile config(configPath());
@@ -147,33 +138,32 @@ QString Installation::configuredSituationPath() const
     return {};
 }
 
-QString Installation::titleOfSituation(const QString &situation, QString *problem)
+QString Installation::titleOfSituation(const QString &file, QString *problem)
 {
-    QFile file(situation);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("the situation file %1 cannot be read: %2")
-                       .arg(situation, file.errorString());
+    QString error;
+    const std::optional<QByteArray> read = situation::readTitleBytes(file, &error);
+    if (!read) {
+        *problem = QStringLiteral("the situation file %1 cannot be read: %2").arg(file, error);
         return {};
     }
-    // No more than the title can take is read, however long the file.
-    const QByteArray bytes = file.read(TitleOffset + MaxTitleLength + 1);
+    const QByteArray &bytes = *read;
     if (bytes.size() <= TitleOffset) {
         *problem = QStringLiteral("the situation file %1 is %2 bytes long, too short for the "
                                   "aircraft title at byte %3")
-                       .arg(situation)
+                       .arg(file)
                        .arg(bytes.size())
                        .arg(TitleOffset);
         return {};
     }
-    const QString title = titleIn(bytes);
+    const QString title = situation::titleIn(bytes);
     if (title.isEmpty())
         *problem = QStringLiteral("the situation file %1 has no aircraft title at byte %2")
-                       .arg(situation)
+                       .arg(file)
                        .arg(TitleOffset);
     else if (bytes.indexOf('\0', TitleOffset) < 0)
         *problem = QStringLiteral("the aircraft title in the situation file %1 does not end "
                                   "within %2 bytes; only those are taken")
-                       .arg(situation)
+                       .arg(file)
                        .arg(MaxTitleLength);
     return title;
 }

@@ -4,6 +4,8 @@
 // SITUATION= line, the situation files in pilots/, the Modules folder, and the
 // registry entry that names the folder.
 
+#include "situation/SituationFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,10 +25,9 @@ struct InstallSources
 class Installation
 {
 public:
-    static constexpr qsizetype TitleOffset = 566;
-    // A situation file is this long; the title ends with a NUL within it.
-    static constexpr qsizetype SituationSize = 1024;
-    static constexpr qsizetype MaxTitleLength = SituationSize - TitleOffset - 1;
+    static constexpr qsizetype TitleOffset = situation::TitleOffset;
+    static constexpr qsizetype SituationSize = situation::FileSize;
+    static constexpr qsizetype MaxTitleLength = situation::MaxTitleLength;
 
     explicit Installation(QString folder);
 
@@ -43,9 +44,6 @@ public:
     static QString situationName(const QString &title);
     // A situation file's bytes with the title at TitleOffset, NUL-terminated.
     static QByteArray situationBytes(const QString &title);
-    // The title in a situation file's bytes, at most MaxTitleLength characters;
-    // empty when it has none.
-    static QString titleIn(const QByteArray &bytes);
 
     // The aircraft to start with: the temporary situation's when that file
     // exists, else the configured situation's; empty when neither can be read.
@@ -65,7 +63,7 @@ public:
 private:
     QString path(const QString &relative) const;
     QString configuredSituationPath() const;
-    static QString titleOfSituation(const QString &situation, QString *problem);
+    static QString titleOfSituation(const QString &file, QString *problem);
     bool writeConfig(const QString &startingTitle, QString *error) const;
     bool writeSituations(const QStringList &titles, QString *error) const;
 

@@ -4,6 +4,7 @@
 
 #include "MemoryRegistry.h"
 #include "shell/SimulatorInstallation.h"
+#include "situation/SituationFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ enum class Entry
 // A situation file's bytes: the title at its offset, then the rest.
 QByteArray situationBytes(const QByteArray &title, const QByteArray &after = QByteArray(64, '\0'))
 {
-    return QByteArray(SimulatorInstallation::TitleOffset, 'x') + title + after;
+    return QByteArray(situation::TitleOffset, 'x') + title + after;
 }
 
 // A temporary installation folder and the registry entry that names it.
@@ -147,35 +148,6 @@ private slots:
         const bool found = Entry(entry) == Entry::Text &&
                            text.contains(QStringLiteral("fltsim98.exe"), Qt::CaseInsensitive);
         QCOMPARE(flags.simfolder, found ? folder : before);
-    }
-
-    void titleInASituationFile_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("title");
-        const qsizetype offset = SimulatorInstallation::TitleOffset;
-        QTest::newRow("title then NUL")
-            << situationBytes("Learjet 45") << QStringLiteral("Learjet 45");
-        QTest::newRow("NUL at the offset") << situationBytes("") << QString();
-        QTest::newRow("no NUL after the offset")
-            << situationBytes("Sopwith Camel", QByteArray()) << QStringLiteral("Sopwith Camel");
-        QTest::newRow("NULs before the offset do not end it")
-            << (QByteArray(offset, '\0') + "Bell 206B JetRanger" + '\0' + "junk")
-            << QStringLiteral("Bell 206B JetRanger");
-        QTest::newRow("eight-bit characters")
-            << situationBytes("Caf\xe9 Racer") << QStringLiteral("Caf\u00e9 Racer");
-        QTest::newRow("shorter than the offset") << QByteArray(100, 'x') << QString();
-        QTest::newRow("ends at the offset") << QByteArray(offset, 'x') << QString();
-        QTest::newRow("one byte of title")
-            << (QByteArray(offset, 'x') + 'A') << QStringLiteral("A");
-        QTest::newRow("empty file") << QByteArray() << QString();
-    }
-
-    void titleInASituationFile()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, title);
-        QCOMPARE(SimulatorInstallation::titleIn(bytes), title);
     }
 
     void situationInTheConfiguration_data()

@@ -69,7 +69,7 @@ private slots:
 
         QVERIFY(readAll(installed.configPath()).contains("\r\nSITUATION="));
         const QString situation = configuredSituation(installed);
-        QCOMPARE(Installation::titleIn(readAll(situation)), QStringLiteral("Boeing 737-400"));
+        QCOMPARE(situation::titleIn(readAll(situation)), QStringLiteral("Boeing 737-400"));
         QCOMPARE(installed.startingAircraft(), QStringLiteral("Boeing 737-400"));
 
         const QStringList situations =
@@ -97,21 +97,6 @@ private slots:
         QVERIFY(Installation::install(dir.path(), sources(dir.path()), registry, &error));
         QVERIFY(module.exists());
         QVERIFY(!QFileInfo::exists(installed.temporarySituationPath()));
-    }
-
-    void titleInSituationBytes_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("title");
-        const QByteArray head(566, 'x');
-        QTest::newRow("terminated")
-            << head + "Extra 300S" + '\0' + "junk" << QStringLiteral("Extra 300S");
-        QTest::newRow("NUL at 566") << head + '\0' + "Extra" << QString();
-        QTest::newRow("no NUL after 566") << head + "Extra" << QStringLiteral("Extra");
-        QTest::newRow("shorter than 567 bytes") << QByteArray(566, '\0') << QString();
-        QTest::newRow("8-bit characters") << head + "Caf\xe9" + '\0' << QStringLiteral("Caf\u00e9");
-        QTest::newRow("no NUL for megabytes")
-            << head + QByteArray(4 << 20, 'A') << QString(Installation::MaxTitleLength, u'A');
     }
 
     // What the stand-in says about the situation file it starts from.
@@ -154,13 +139,6 @@ private slots:
         QVERIFY(found.isEmpty() || found.contains(installed.temporarySituationPath()));
     }
 
-    void titleInSituationBytes()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, title);
-        QCOMPARE(Installation::titleIn(bytes), title);
-    }
-
     void choosingAnAircraftChangesItAndWritesTheTemporarySituation()
     {
         QTemporaryDir dir;
@@ -177,7 +155,7 @@ private slots:
         QCOMPARE(session.simulation().variables().s32(MapLayout::AircraftWord),
                  learjet.aircraftWord);
         const Installation &installed = session.installation();
-        QCOMPARE(Installation::titleIn(readAll(installed.temporarySituationPath())), learjet.title);
+        QCOMPARE(situation::titleIn(readAll(installed.temporarySituationPath())), learjet.title);
         // The temporary situation wins over the configured one from now on.
         QCOMPARE(installed.startingAircraft(), learjet.title);
         QVERIFY(installed.temporarySituationPath().endsWith(
