@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -86,6 +87,13 @@ std::optional<ValueLine> valueLine(const QString &line)
     return ValueLine{name, tail.mid(1).trimmed()};
 }
 
+// The first line of a registry export.
+bool isExportHeader(const QString &line)
+{
+    return line == QLatin1String("REGEDIT4") ||
+           line.startsWith(QLatin1String("Windows Registry Editor Version"));
+}
+
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -151,6 +159,28 @@ QStringList FileRegistry::readLines() const
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+QString FileRegistry::problem() const
+{
+    const QStringList lines = readLines();
+    bool continued = false; // a value of the export form goes on after a backslash
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        const bool continuation = std::exchange(continued, line.endsWith(QLatin1Char('\\')));
+        if (continuation || line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
+            sectionHeader(line) || (i == 0 && isExportHeader(line)))
+            continue;
+        const auto value = valueLine(line);
+        if (value && (!value->raw.startsWith(QLatin1Char('"')) || unquote(value->raw)))
+            continue;
+        return QStringLiteral("%1, line %2: %3 is %4")
+            .arg(QDir::toNativeSeparators(m_path))
+            .arg(i + 1)
+            .arg(line.left(80), value ? QStringLiteral("a text value without its closing quote")
+                                      : QStringLiteral("neither a [key] nor a \"name\"=value line"));
+    }
+    return {};
 }
 
 QString FileRegistry::readString(RootKey root, const QString &keyPath,

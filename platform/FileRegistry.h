@@ -30,6 +30,10 @@ public:
                        const QString &valueName) const override;
     bool writeString(RootKey root, const QString &keyPath, const QString &valueName,
                      const QString &text) override;
+    // The first line that is none of a blank line, a ; comment, a [key] header and
+    // a name=value line, with its number; a text value without its closing quote
+    // counts as such a line. Empty for a file without one, or no file.
+    QString problem() const override;
 
 private:
     QStringList readLines() const;

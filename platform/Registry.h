@@ -36,6 +36,10 @@ public:
     // not be stored.
     virtual bool writeString(RootKey root, const QString &keyPath, const QString &valueName,
                              const QString &text) = 0;
+
+    // What is wrong with the registry's own store, naming where (a file and a
+    // line, say); empty when nothing is, or when the store cannot tell.
+    virtual QString problem() const { return {}; }
 };
 
 } // namespace platform

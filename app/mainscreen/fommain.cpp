@@ -194,6 +194,14 @@ void fommain::load()
     if (!m_designlayout.recorded())
         m_designlayout.record(this);
     m_magmodel.loadmagmodel(m_flags.programfolder);
+    if (!m_magmodel.problem().isEmpty())
+        messagebox(this,
+                   QStringLiteral("The magnetic model cannot be used: %1.\r\rHeadings are shown as "
+                                  "true headings, not magnetic ones, until the file is mended "
+                                  "(installing 'Navoria' again puts it back).")
+                       .arg(m_magmodel.problem()),
+                   boxstyle::Exclamation | boxstyle::OkOnly,
+                   QStringLiteral("'Navoria' - Error Occurred"));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->geometry();
         move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);

@@ -48,6 +48,9 @@ public:
         return value;
     }
 
+    // The line the reader is on, counted from 1.
+    int line() const { return int(m_text.left(m_pos).count('\n')) + 1; }
+
     void skipName()
     {
         while (m_pos < m_text.size() &&
@@ -91,13 +94,21 @@ MagneticModel::MagneticModel()
 void MagneticModel::loadmagmodel(const QString &programFolder)
 {
     computeConstants();
-    if (!readCoefficients(programFolder + QStringLiteral("model.dat"))) {
-        // A partly read or refused file would give wrong headings without
-        // warning; true headings everywhere are the documented fallback.
-        m_g = {};
-        m_h = {};
-        m_degree = 0;
-    }
+    clearCoefficients();
+    const QString path = programFolder + QStringLiteral("model.dat");
+    const QString wrong = readCoefficients(path);
+    m_problem = wrong.isEmpty() ? QString() : path + QStringLiteral(": ") + wrong;
+    // A partly read or refused file would give wrong headings without warning;
+    // true headings everywhere are the documented fallback.
+    if (!m_problem.isEmpty())
+        clearCoefficients();
+}
+
+void MagneticModel::clearCoefficients()
+{
+    m_g = {};
+    m_h = {};
+    m_degree = 0;
 }
 
 void MagneticModel::computeConstants()
@@ -141,49 +152,59 @@ void MagneticModel::computeConstants()
     m_degree = 0;
 }
 
-// Returns false for a file that must not be used: a header or record that is
-// not numbers, a degree above the tables' range, an order outside its degree or
-// a coefficient beyond any real field.
-// A missing file reads as empty; a file without the end record ends at its end.
-bool MagneticModel::readCoefficients(const QString &path)
+// Refuses a file that must not be used: one that cannot be read, a header or
+// record that is not numbers, a degree above the tables' range, an order outside
+// its degree or a coefficient beyond any real field. A file without the end
+// record ends at its end.
+QString MagneticModel::readCoefficients(const QString &path)
 {
     QFile file(path);
+    // Without the file there is no model, which is no fault of a file to report.
+    if (!file.exists())
+        return {};
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return QStringLiteral("cannot be read (%1)").arg(file.errorString());
     CoefficientReader reader(file.readAll());
     file.close();
 
     if (reader.atEnd())
-        return true;
+        return QStringLiteral("holds no coefficients");
     if (!reader.number())
-        return false;
+        return QStringLiteral("line 1: the model's epoch is not a number");
     reader.skipName();
 
+    const auto atLine = [&reader](const QString &what) {
+        return QStringLiteral("line %1: %2").arg(reader.line()).arg(what);
+    };
     while (!reader.atEnd()) {
         const std::optional<int> n = wholeNumber(reader.number());
         if (!n)
-            return false;
+            return atLine(QStringLiteral("the degree is not a whole number"));
         if (*n == EndOfCoefficients)
-            return true;
+            return {};
         const std::optional<int> m = wholeNumber(reader.number());
         const std::optional<double> g = reader.number();
         const std::optional<double> h = reader.number();
         const std::optional<double> gRate = reader.number();
         const std::optional<double> hRate = reader.number();
         if (!m || !g || !h || !gRate || !hRate)
-            return false;
+            return atLine(QStringLiteral("a record needs an order and four coefficients, "
+                                         "all numbers"));
         for (const double value : {*g, *h, *gRate, *hRate}) {
             if (std::fabs(value) > MaxCoefficientNanotesla)
-                return false;
+                return atLine(QStringLiteral("a coefficient of %1 nT is beyond any real field")
+                                  .arg(value));
         }
-        if (*n < 0 || *n > MaxDegree || *m < 0 || *m > *n)
-            return false;
+        if (*n < 0 || *n > MaxDegree)
+            return atLine(QStringLiteral("degree %1 is outside 0 to %2").arg(*n).arg(MaxDegree));
+        if (*m < 0 || *m > *n)
+            return atLine(QStringLiteral("order %1 is outside 0 to the degree %2").arg(*m).arg(*n));
         if (*n > m_degree)
             m_degree = *n;
         m_g[*n][*m] = m_schmidt[*n][*m] * *g;
         m_h[*n][*m] = m_schmidt[*n][*m] * *h;
     }
-    return true;
+    return {};
 }
 
 void MagneticModel::computeLegendre(double st, double ct)

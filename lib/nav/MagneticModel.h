@@ -13,8 +13,12 @@ public:
     MagneticModel();
 
     // Reads the coefficients from programFolder + "model.dat". A missing,
-    // unreadable or refused file leaves the model empty: declination 0 everywhere.
+    // unreadable or refused file leaves the model empty: declination 0 everywhere;
+    // problem() then says what is wrong with a file that is there.
     void loadmagmodel(const QString &programFolder);
+    // What kept the last load from using the file, naming it (and the line, where
+    // one is at fault); empty when the model was read or there is no file.
+    QString problem() const { return m_problem; }
 
     // Declination in degrees, east positive, at altitude 0 and the model's epoch.
     double magneticdeclination(double latitude, double longitude);
@@ -29,7 +33,9 @@ private:
     using Row = std::array<double, Size>;
 
     void computeConstants();
-    bool readCoefficients(const QString &path);
+    void clearCoefficients();
+    // Empty when the file was read, else what is wrong with it.
+    QString readCoefficients(const QString &path);
     void computeLegendre(double st, double ct);
 
     // Ellipsoid and reference radius (km) with the squares derived from them.
@@ -46,4 +52,5 @@ private:
     Row m_cp{};
     int m_degree = 0;
     double m_declination = 0.0;
+    QString m_problem;
 };

@@ -128,6 +128,42 @@ private slots:
         QCOMPARE(file.readAll().toLower().count("\"defaulticon\""), 1);
     }
 
+    // A damaged file is named with its first wrong line, so that the user can mend it.
+    void problemNamesTheWrongLine_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("problem");
+        const QByteArray key = "[HKEY_LOCAL_MACHINE\\Software\\CLASSES\\flight simulator]\n";
+        QTest::newRow("sound, with an export header, comments and a split value")
+            << "Windows Registry Editor Version 5.00\n\n; made by hand\n" + key +
+                   "\"defaulticon\"=\"/fs98/fltsim98.exe,1\"\n\"blob\"=hex:01,\\\n  02\n@=dword:1\n"
+            << QString();
+        QTest::newRow("no file") << QByteArray() << QString();
+        QTest::newRow("stray text")
+            << key + "\"defaulticon\"=\"/fs98/fltsim98.exe\"\ngarbage here\n"
+            << QStringLiteral("line 3: garbage here is neither a [key] nor a \"name\"=value line");
+        QTest::newRow("unclosed text value")
+            << key + "\"defaulticon\"=\"/fs98/fltsim98.exe\n"
+            << QStringLiteral("line 2: \"defaulticon\"=\"/fs98/fltsim98.exe is a text value "
+                              "without its closing quote");
+        QTest::newRow("unclosed key") << QByteArray("[HKEY_LOCAL_MACHINE\\Software\n")
+                                      << QStringLiteral("line 1: [HKEY_LOCAL_MACHINE");
+    }
+
+    void problemNamesTheWrongLine()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, problem);
+        const QString path = m_dir->filePath(QStringLiteral("registry.ini"));
+        if (!content.isEmpty())
+            writeFile(path, content);
+        const QString found = FileRegistry(path).problem();
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.startsWith(path + QStringLiteral(", ") + problem), qPrintable(found));
+    }
+
     void pathFromEnvironment()
     {
         const QString path = m_dir->filePath(QStringLiteral("from-env.ini"));

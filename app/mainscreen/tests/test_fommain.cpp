@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -69,6 +71,7 @@ private slots:
     void secondPageHoldsCourseFollowing();
     void scalesFromDesignLayout();
     void takesDepartureFromSimulator();
+    void damagedModelIsReportedOnce();
 
 private:
     fommain &screen() { return *m_strip->mainScreen(); }
@@ -402,6 +405,27 @@ void TestMainScreen::takesDepartureFromSimulator()
     // ... so the next step of a bar goes on from the new position.
     from().scrnorthsouthm->setValue(from().scrnorthsouthm->value() + 1);
     QCOMPARE(position(from()), QStringLiteral("S 33 57 46 E 151 10 61"));
+}
+
+// A damaged model.dat leaves true headings, which the user is told of once,
+// with the file and what is wrong with it.
+void TestMainScreen::damagedModelIsReportedOnce()
+{
+    m_strip.reset();
+    QFile model(m_folder->filePath(QStringLiteral("model.dat")));
+    QVERIFY(model.open(QIODevice::WriteOnly));
+    model.write("2025.0, WMM-2025\n1 0 -29351.8 0.0 12.0 0.0\n1 1 -1410.8 x\n");
+    model.close();
+    m_messages.clear();
+    m_strip = std::make_unique<fomlonglatcall>();
+    QString error;
+    QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QStringLiteral("'Navoria' - Error Occurred"));
+    QVERIFY2(m_messages[0].text.contains(QDir(m_folder->path()).filePath(QStringLiteral("model.dat")) +
+                                         QStringLiteral(": line 3: ")),
+             qPrintable(m_messages[0].text));
+    QVERIFY(m_messages[0].text.contains(QStringLiteral("true headings")));
 }
 
 QTEST_MAIN(TestMainScreen)

@@ -40,6 +40,8 @@ private slots:
         QCOMPARE(model.degree(), 0);
         QCOMPARE(model.magneticdeclination(51, -1), 0.0);
         QCOMPARE(model.magneticdeclination(-80, 240), 0.0);
+        // The documented state without a model, not a damaged file.
+        QCOMPARE(model.problem(), QString());
     }
 
     void axialFieldHasNoDeclination()
@@ -93,30 +95,46 @@ private slots:
     void refusedFiles_data()
     {
         QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("problem");
         QTest::newRow("degree above 12")
-            << QByteArray("2025.0, Big\n1 1 0 5000 0 0\n13 0 1 0 0 0\n9999\n");
+            << QByteArray("2025.0, Big\n1 1 0 5000 0 0\n13 0 1 0 0 0\n9999\n")
+            << QStringLiteral("line 3: degree 13 is outside 0 to 12");
         QTest::newRow("order above degree")
-            << QByteArray("2025.0, Odd\n1 1 0 5000 0 0\n2 3 1 0 0 0\n");
+            << QByteArray("2025.0, Odd\n1 1 0 5000 0 0\n2 3 1 0 0 0\n")
+            << QStringLiteral("line 3: order 3 is outside 0 to the degree 2");
         QTest::newRow("letters in a record")
-            << QByteArray("2025.0, Bad\n1 1 0 5000 0 0\n2 1 x 0 0 0\n");
-        QTest::newRow("record cut short") << QByteArray("2025.0, Short\n1 1 0 5000 0 0\n2 1 4");
+            << QByteArray("2025.0, Bad\n1 1 0 5000 0 0\n2 1 x 0 0 0\n")
+            << QStringLiteral("line 3: a record needs an order and four coefficients");
+        QTest::newRow("record cut short")
+            << QByteArray("2025.0, Short\n1 1 0 5000 0 0\n2 1 4")
+            << QStringLiteral("line 3: a record needs an order and four coefficients");
         QTest::newRow("negative degree")
-            << QByteArray("2025.0, Neg\n1 1 0 5000 0 0\n-2 0 4 0 0 0\n");
+            << QByteArray("2025.0, Neg\n1 1 0 5000 0 0\n-2 0 4 0 0 0\n")
+            << QStringLiteral("line 3: degree -2 is outside");
         QTest::newRow("fractional degree")
-            << QByteArray("2025.0, Frac\n1 1 0 5000 0 0\n1.5 0 4 0 0 0\n");
-        QTest::newRow("header not a number") << QByteArray("WMM, 2025\n1 1 0 5000 0 0\n9999\n");
+            << QByteArray("2025.0, Frac\n1 1 0 5000 0 0\n1.5 0 4 0 0 0\n")
+            << QStringLiteral("line 3: the degree is not a whole number");
+        QTest::newRow("header not a number")
+            << QByteArray("WMM, 2025\n1 1 0 5000 0 0\n9999\n")
+            << QStringLiteral("line 1: the model's epoch is not a number");
         QTest::newRow("huge coefficient")
-            << QByteArray("2025.0, Huge\n1 0 -30000 0 0 0\n1 1 1e308 1e308 0 0\n9999\n");
-        QTest::newRow("huge rate") << QByteArray("2025.0, Huge\n1 1 0 5000 0 1e308\n9999\n");
+            << QByteArray("2025.0, Huge\n1 0 -30000 0 0 0\n1 1 1e308 1e308 0 0\n9999\n")
+            << QStringLiteral("line 3: a coefficient of");
+        QTest::newRow("huge rate") << QByteArray("2025.0, Huge\n1 1 0 5000 0 1e308\n9999\n")
+                                   << QStringLiteral("line 2: a coefficient of");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("holds no coefficients");
     }
 
     void refusedFiles()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
         MagneticModel model = loadedFrom(text);
         QCOMPARE(model.degree(), 0);
         for (const double latitude : {0.0, 45.0, -60.0})
             QCOMPARE(model.magneticdeclination(latitude, 30), 0.0);
+        QVERIFY2(model.problem().startsWith(folder() + QStringLiteral("model.dat: ") + problem),
+                 qPrintable(model.problem()));
     }
 
     void reloadReplacesTheModel()
@@ -124,6 +142,7 @@ private slots:
         MagneticModel model = loadedFrom("2025.0, Test\n1 1 0 5000 0 0\n9999\n");
         writeModel("2025.0, Axial\n1 0 -30000 0 0 0\n9999\n");
         model.loadmagmodel(folder());
+        QCOMPARE(model.problem(), QString());
         QCOMPARE(model.declination(), 0.0);
         QVERIFY(qAbs(model.magneticdeclination(0, 0)) < 1e-9);
     }
