@@ -50,6 +50,8 @@ int main(int argc, char *argv[])
     case StartupOutcome::Continue:
         break;
     case StartupOutcome::EndAfterFatal:
+    case StartupOutcome::EndNotAnswering:
+    case StartupOutcome::EndLinkFailed:
         delete title;
         return 1;
     default:

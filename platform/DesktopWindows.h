@@ -66,6 +66,15 @@ public:
     virtual WindowHandle dialogItem(WindowHandle dialog, int controlId) = 0;
     virtual bool setText(WindowHandle window, const QString &text) = 0;
     virtual bool showWindow(WindowHandle window, ShowCommand command) = 0;
+
+    // Whether the program that publishes the windows is there but left a question
+    // unanswered in time (it is stopped, or too busy), as against not there at
+    // all. Until it answers again every question fails at once. A desktop whose
+    // questions never wait on another program is never silent.
+    virtual bool silent() const { return false; }
+    // Takes the program as silent because another channel to it found it so:
+    // questions fail at once, without waiting, until it answers one again.
+    virtual void assumeSilent() {}
 };
 
 } // namespace platform

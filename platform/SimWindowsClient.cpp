@@ -52,8 +52,13 @@ std::optional<QJsonValue> SimWindowsClient::ask(const QJsonObject &message, int 
     if (m_silent && !answeredAgain())
         return std::nullopt;
     const QDeadlineTimer deadline(timeoutMs);
-    if (!connectSocket(timeoutMs))
+    if (!connectSocket(timeoutMs)) {
+        // A socket that is there but takes no connection in time belongs to a
+        // simulator that does not run on; a refused or missing one, to none.
+        m_silent = m_socket->error() == QLocalSocket::SocketTimeoutError;
+        dropConnection();
         return std::nullopt;
+    }
     m_socket->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     ++m_unanswered;
     if (!m_socket->waitForBytesWritten(int(deadline.remainingTime()))) {
@@ -93,11 +98,7 @@ bool SimWindowsClient::answeredAgain()
         m_socket->connectToServer(m_endpoint);
         if (!m_socket->waitForConnected(0))
             return false;
-        // A question that changes nothing, so that its answer can tell that the
-        // simulator is back.
-        m_socket->write(QJsonDocument(request(OpFind, {})).toJson(QJsonDocument::Compact) + '\n');
-        m_socket->flush();
-        m_unanswered = 1;
+        sendProbe();
         return false;
     }
     m_socket->waitForReadyRead(0); // takes in what has come, without waiting
@@ -113,6 +114,26 @@ bool SimWindowsClient::answeredAgain()
         return false;
     m_silent = false;
     return true;
+}
+
+void SimWindowsClient::sendProbe()
+{
+    // A question that changes nothing, so that its answer can tell that the
+    // simulator is back.
+    m_socket->write(QJsonDocument(request(OpFind, {})).toJson(QJsonDocument::Compact) + '\n');
+    m_socket->flush();
+    ++m_unanswered;
+}
+
+void SimWindowsClient::assumeSilent()
+{
+    if (m_silent)
+        return;
+    m_silent = true;
+    // Without a question outstanding nothing would tell that it is back; without
+    // a connection the next question makes one and asks.
+    if (m_socket && m_socket->state() == QLocalSocket::ConnectedState && m_unanswered == 0)
+        sendProbe();
 }
 
 void SimWindowsClient::dropConnection()

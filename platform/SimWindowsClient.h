@@ -40,6 +40,8 @@ public:
     WindowHandle dialogItem(WindowHandle dialog, int controlId) override;
     bool setText(WindowHandle window, const QString &text) override;
     bool showWindow(WindowHandle window, ShowCommand command) override;
+    bool silent() const override { return m_silent; }
+    void assumeSilent() override;
 
 private:
     // The answer's result, or nothing when there was no good answer in time.
@@ -50,6 +52,8 @@ private:
     // While silent: whether every question sent so far has been answered; asks a
     // harmless one when the connection was lost. Never waits.
     bool answeredAgain();
+    // Sends the harmless question whose answer tells that the simulator is back.
+    void sendProbe();
     void dropConnection();
 
     QString m_endpoint;

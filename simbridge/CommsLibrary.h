@@ -29,4 +29,7 @@ public:
     // library itself could not be loaded, 453 when it lacks the routine.
     virtual int unavailableCode() const = 0;
     virtual QString unavailableText() const = 0;
+
+    // Why the last routine failed, when the library can say; empty otherwise.
+    virtual QString problem() { return {}; }
 };

@@ -96,15 +96,28 @@ bool SimbridgeControl::connected()
 void SimbridgeControl::FS98Connect()
 {
     beginAccess();
+    link().LinkProblem.clear();
     try {
         connectLink();
-    } catch (const LinkFault &) {
+    } catch (const LinkFault &fault) {
         // A missing library or a simulator that stopped answering both mean: not
         // connected, which the host reads from FS98Talking.
         link().LinkConnected = false;
         link().LinkStatus = 0;
+        link().LinkProblem = withLibraryProblem(fault.text);
         m_timtopspeed.stop();
     }
+}
+
+QString SimbridgeControl::linkProblem() const
+{
+    return link().LinkProblem;
+}
+
+QString SimbridgeControl::withLibraryProblem(const QString &what)
+{
+    const QString why = link().library().problem();
+    return why.isEmpty() ? what : what + QStringLiteral(": ") + why;
 }
 
 void SimbridgeControl::connectLink()
@@ -113,8 +126,10 @@ void SimbridgeControl::connectLink()
     state.LinkStatus = 0;
     state.SimulatorSilent = false;
     state.LinkStatus = moddllcomms::fsworking();
-    if (state.LinkStatus != moddllcomms::SimulatorWorking)
+    if (state.LinkStatus != moddllcomms::SimulatorWorking) {
+        state.LinkProblem = withLibraryProblem(QStringLiteral("The link does not answer"));
         return;
+    }
     moddllcomms::startLink();
     state.LinkConnected = true;
     // A simulator that does not answer gives latitude 0 after the time limit; an
@@ -122,6 +137,9 @@ void SimbridgeControl::connectLink()
     if (moddllcomms::ReadPlaneLatitude() == 0) {
         state.LinkConnected = false;
         state.LinkStatus = 0;
+        state.LinkProblem =
+            QStringLiteral("The aircraft's latitude reads 0, which is taken for a simulator "
+                           "that does not answer");
         m_timtopspeed.stop();
         return;
     }

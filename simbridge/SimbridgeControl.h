@@ -193,6 +193,9 @@ public:
 
     Q_INVOKABLE void FS98StopPlane();
     Q_INVOKABLE void FS98Connect();
+    // Why the last FS98Connect left the link unconnected, for the host's message;
+    // empty after one that connected.
+    QString linkProblem() const;
     Q_INVOKABLE void FS98Disconnect();
     Q_INVOKABLE float FS98GetDistance(double DestLatitude, double DestLongitude);
 
@@ -216,6 +219,8 @@ Q_SIGNALS:
 private:
     void buildFace();
     void beginAccess();
+    // what, followed by the comms library's own reason when it gives one.
+    static QString withLibraryProblem(const QString &what);
     void raiseError(int code, const QString &description);
     void raiseFault(const simbridge::LinkFault &fault) { raiseError(fault.code, fault.text); }
     void notifyChanged(const char *name);

@@ -11,10 +11,14 @@ constexpr int RoutineNotFound = 453;
 
 constexpr std::array<const char *, 7> RoutineNames = {
     "fsworking", "startit", "stopit", "readxbytes", "writexbytes", "readDWORD", "writeDWORD"};
+// The optional eighth routine, and how much of its reason is taken.
+constexpr char ProblemRoutine[] = "fsproblem";
+constexpr qint32 ProblemBytes = 512;
 
 using NoArguments = qint16 (*)();
 using ByteTransfer = qint16 (*)(qint32, qint32, void *);
 using DwordTransfer = qint16 (*)(qint32, qint32 *);
+using ProblemText = qint32 (*)(char *, qint32);
 
 } // namespace
 
@@ -100,4 +104,18 @@ std::optional<qint16> VanelinkLibrary::readDWORD(qint32 offset, qint32 *value)
 std::optional<qint16> VanelinkLibrary::writeDWORD(qint32 offset, qint32 *value)
 {
     return call<DwordTransfer>(WriteDword, offset, value);
+}
+
+QString VanelinkLibrary::problem()
+{
+    // Optional: a library without it leaves the reason unsaid, and no error code
+    // is raised for its absence.
+    if (!m_library.isLoaded())
+        return {};
+    const auto bound = reinterpret_cast<ProblemText>(m_library.resolve(ProblemRoutine));
+    if (!bound)
+        return {};
+    QByteArray text(ProblemBytes, '\0');
+    bound(text.data(), ProblemBytes);
+    return QString::fromUtf8(text.constData());
 }

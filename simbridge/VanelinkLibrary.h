@@ -26,6 +26,8 @@ public:
 
     int unavailableCode() const override { return m_unavailableCode; }
     QString unavailableText() const override { return m_unavailableText; }
+    // From the library's optional routine fsproblem; empty without it.
+    QString problem() override;
 
 private:
     enum Routine

@@ -8,6 +8,7 @@
 #include "SimbridgeErrors.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -31,6 +32,9 @@ class SIMBRIDGE_EXPORT LinkState
 public:
     qint16 LinkStatus = 0;
     bool LinkConnected = false;
+    // Why the last connect left the link down, in words for the user; empty after
+    // one that succeeded.
+    QString LinkProblem;
     // Shared by the multi-byte transfers; never holds anything past one access.
     std::array<quint8, 6> scratch{};
     // Set when an access ran out of time; until an access succeeds again (or a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "automation/SimulatorWindow.h"
 
+#include "moddllcomms.h"
+
 #include <QCoreApplication>
 
 #include <chrono>
@@ -37,6 +39,23 @@ void SimulatorWindow::setDialogWait(DialogWait wait)
     m_wait = std::move(wait);
 }
 
+void SimulatorWindow::takeLinkSilence()
+{
+    // Passed on once for each silence: the window client then waits for its own
+    // answer, so a simulator that is back is seen even before the link is used.
+    const bool linkSilent = moddllcomms::link().SimulatorSilent;
+    if (linkSilent && !m_linkSilenceTaken)
+        m_windows.assumeSilent();
+    m_linkSilenceTaken = linkSilent;
+}
+
+bool SimulatorWindow::shareSilence(bool result)
+{
+    if (m_windows.silent())
+        moddllcomms::link().SimulatorSilent = m_linkSilenceTaken = true;
+    return result;
+}
+
 WindowHandle SimulatorWindow::findMainWindow()
 {
     m_flags.simwindow = m_windows.findWindow(std::nullopt, mainWindowTitle());
@@ -55,19 +74,22 @@ bool SimulatorWindow::ownedBySimulator(WindowHandle dialog)
 
 bool SimulatorWindow::flightsim()
 {
+    takeLinkSilence();
     m_flags.simavailable = findMainWindow() != 0;
-    return m_flags.simavailable;
+    return shareSilence(m_flags.simavailable);
 }
 
 bool SimulatorWindow::minimisedcheck()
 {
+    takeLinkSilence();
     const WindowHandle main = findMainWindow();
     m_flags.simavailable = main != 0 && !m_windows.isMinimised(main);
-    return m_flags.simavailable;
+    return shareSilence(m_flags.simavailable);
 }
 
 bool SimulatorWindow::checkfordialog()
 {
+    takeLinkSilence();
     m_flags.simdialog = m_windows.findWindow(platform::dialogClass(), blockingDialogTitle());
     if (m_flags.simdialog && ownedBySimulator(m_flags.simdialog)) {
         m_flags.simavailable = false;
@@ -79,7 +101,7 @@ bool SimulatorWindow::checkfordialog()
         m_flags.simavailable = true;
     else if (ownedBySimulator(m_flags.simdialog))
         m_flags.simavailable = false;
-    return m_flags.simavailable;
+    return shareSilence(m_flags.simavailable);
 }
 
 int SimulatorWindow::speedCommandId()
@@ -106,6 +128,7 @@ WindowHandle SimulatorWindow::waitForSpeedDialog()
 
 bool SimulatorWindow::speedtozero()
 {
+    takeLinkSilence();
     if (findMainWindow()) {
         // A window without the menu gets no command; the wait below then finds no
         // dialog and gives up, as it does when the command opens none.
@@ -117,7 +140,7 @@ bool SimulatorWindow::speedtozero()
     const WindowHandle dialog = waitForSpeedDialog();
     if (!dialog) {
         m_flags.simavailable = false;
-        return false;
+        return shareSilence(false);
     }
     m_flags.simdialog = dialog;
     const bool entered =
@@ -125,5 +148,5 @@ bool SimulatorWindow::speedtozero()
     const bool confirmed =
         m_windows.sendCommand(dialog, platform::OkButtonId, DialogCommandTimeoutMs);
     m_windows.showWindow(m_flags.simwindow, platform::ShowCommand::Show);
-    return entered && confirmed;
+    return shareSilence(entered && confirmed);
 }

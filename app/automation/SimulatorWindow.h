@@ -61,6 +61,11 @@ public:
     platform::WindowHandle simdialog() const { return m_flags.simdialog; }
 
 private:
+    // The windows and the link reach the one simulator: a silence that one of
+    // them finds makes the other fail at once rather than wait again, so one call
+    // never waits on a stopped simulator twice.
+    void takeLinkSilence();
+    bool shareSilence(bool result);
     platform::WindowHandle findMainWindow();
     platform::WindowHandle findUntitledDialog();
     bool ownedBySimulator(platform::WindowHandle dialog);
@@ -70,4 +75,5 @@ private:
     platform::DesktopWindows &m_windows;
     ProgramFlags &m_flags;
     DialogWait m_wait;
+    bool m_linkSilenceTaken = false; // the link's present silence was passed on
 };

@@ -31,9 +31,14 @@ QString withSeparator(const QString &folder)
 }
 
 // Two parts of a message, set apart as the startup's messages are.
+QString joined(const QString &first, const QString &second)
+{
+    return first + QStringLiteral("\r\r") + second;
+}
+
 QString joined(const char *first, const char *second)
 {
-    return QString::fromLatin1(first) + QStringLiteral("\r\r") + QString::fromLatin1(second);
+    return joined(QString::fromLatin1(first), QString::fromLatin1(second));
 }
 
 } // namespace
@@ -115,6 +120,32 @@ QString StartupChecks::setUpText()
         "and then finally load 'Navoria' up again.  Thank you.");
 }
 
+QString StartupChecks::notAnsweringText()
+{
+    return joined("Microsoft Flight Simulator 98 is running but does not answer: it may be stopped "
+                  "or too busy.  'Navoria' will not start a second copy of it.",
+                  "Please let Microsoft Flight Simulator 98 run on, or shut it down, and then load "
+                  "'Navoria' up again.  Thank you.");
+}
+
+QString StartupChecks::linkFailedText(const QString &why)
+{
+    return joined(QStringLiteral("Microsoft Flight Simulator 98 is running, but 'Navoria' cannot "
+                                 "talk to it through FS6IPC.dll.  %1.")
+                      .arg(why.isEmpty() ? QStringLiteral("The link does not answer") : why),
+                  QStringLiteral("Please shut down Microsoft Flight Simulator 98 and then load "
+                                 "'Navoria' up again.  Thank you."));
+}
+
+QString StartupChecks::registryDamagedText(const QString &problem)
+{
+    return joined(QStringLiteral("Microsoft Flight Simulator 98's installation cannot be found: "
+                                 "the registry that names it is damaged.  %1.")
+                      .arg(problem),
+                  QStringLiteral("Please mend or remove that line; installing Microsoft Flight "
+                                 "Simulator 98 again writes its entry anew.  Thank you."));
+}
+
 StartupChecks::StartupChecks(StartupServices services, ProgramFlags &flags, SimbridgeControl &link,
                              QWidget *owner)
     : m_services(std::move(services))
@@ -129,15 +160,30 @@ StartupOutcome StartupChecks::run()
     m_flags.simfolder = withSeparator(installation.simulatorfolder());
     // Without an installation there is no Modules folder to write to: a lone
     // separator would put the module at the top of the file system.
-    if (m_flags.simfolder == QStringLiteral("/"))
-        return fatal();
-    return simulatorRunning() ? checkRunningSimulator() : startSimulator();
+    if (m_flags.simfolder == QStringLiteral("/")) {
+        const QString damage = m_services.registry->problem();
+        return damage.isEmpty() ? fatal()
+                                : tell(fatalCaption(), registryDamagedText(damage),
+                                       StartupOutcome::EndAfterFatal);
+    }
+    switch (simulatorPresence()) {
+    case Presence::Running:
+        return checkRunningSimulator();
+    case Presence::Silent:
+        // A second simulator could not serve while this one holds the sockets.
+        return tell(setUpCaption(), notAnsweringText(), StartupOutcome::EndNotAnswering);
+    case Presence::Absent:
+        break;
+    }
+    return startSimulator();
 }
 
-bool StartupChecks::simulatorRunning()
+StartupChecks::Presence StartupChecks::simulatorPresence()
 {
     SimulatorWindow window(*m_services.windows, m_flags);
-    return window.flightsim();
+    if (window.flightsim())
+        return Presence::Running;
+    return m_services.windows->silent() ? Presence::Silent : Presence::Absent;
 }
 
 StartupOutcome StartupChecks::startSimulator()
@@ -151,7 +197,9 @@ StartupOutcome StartupChecks::startSimulator()
     if (waitingStarted)
         waitingStarted();
     if (!waitForLink())
-        return m_stopRequested ? StartupOutcome::EndStopped : fatal();
+        return m_stopRequested ? StartupOutcome::EndStopped
+                               : tell(setUpCaption(), linkFailedText(m_link.linkProblem()),
+                                      StartupOutcome::EndLinkFailed);
     m_link.FS98Disconnect();
     m_services.wait(m_services.settleMs);
     return StartupOutcome::Continue;
@@ -183,8 +231,11 @@ StartupOutcome StartupChecks::checkRunningSimulator()
         return StartupOutcome::Continue;
     }
     const ModuleState state = moduleState(installedModulePath(m_flags.simfolder));
+    // The module is in place, so installing it again would not help: say what
+    // the link found instead of ending without a word.
     if (state == ModuleState::Current)
-        return StartupOutcome::EndSilently;
+        return tell(setUpCaption(), linkFailedText(m_link.linkProblem()),
+                    StartupOutcome::EndLinkFailed);
     if (!refreshModule())
         return fatal();
     messagebox(m_owner, setUpText(), boxstyle::Critical | boxstyle::OkOnly, setUpCaption());
@@ -201,6 +252,12 @@ bool StartupChecks::refreshModule()
 
 StartupOutcome StartupChecks::fatal()
 {
-    messagebox(m_owner, fatalText(), boxstyle::Critical | boxstyle::OkOnly, fatalCaption());
-    return StartupOutcome::EndAfterFatal;
+    return tell(fatalCaption(), fatalText(), StartupOutcome::EndAfterFatal);
+}
+
+StartupOutcome StartupChecks::tell(const QString &caption, const QString &text,
+                                   StartupOutcome outcome)
+{
+    messagebox(m_owner, text, boxstyle::Critical | boxstyle::OkOnly, caption);
+    return outcome;
 }

@@ -40,11 +40,12 @@ struct StartupServices
 
 enum class StartupOutcome
 {
-    Continue,      // the simulator runs and its link answers
-    EndSilently,   // running, not answering, with the module already current
-    EndAfterSetUp, // the module was installed into a running simulator
-    EndAfterFatal, // the fatal message was shown
-    EndStopped,    // the user stopped waiting for the simulator
+    Continue,         // the simulator runs and its link answers
+    EndNotAnswering,  // the simulator is there but answers nothing; the user was told
+    EndLinkFailed,    // its link does not work with the module current; the user was told why
+    EndAfterSetUp,    // the module was installed into a running simulator
+    EndAfterFatal,    // the fatal message was shown
+    EndStopped,       // the user stopped waiting for the simulator
 };
 
 // The module's file names: installed below the simulator's folder, shipped
@@ -71,6 +72,11 @@ public:
     static QString fatalText();
     static QString setUpCaption() { return QStringLiteral("'Navoria' - Error Occurred"); }
     static QString setUpText();
+    // Both shown with the critical icon under setUpCaption().
+    static QString notAnsweringText();
+    static QString linkFailedText(const QString &why);
+    // Shown under fatalCaption() when a damaged registry hides the installation.
+    static QString registryDamagedText(const QString &problem);
 
     // flags, link and owner must outlive the checks. The flags' programfolder
     // must already be set.
@@ -87,13 +93,20 @@ public:
     std::function<void()> waitingStarted;
 
 private:
-    bool simulatorRunning();
+    enum class Presence
+    {
+        Absent,
+        Running,
+        Silent, // its windows are there but answer nothing
+    };
+    Presence simulatorPresence();
     StartupOutcome startSimulator();
     StartupOutcome checkRunningSimulator();
     bool waitForLink();
     bool linkAnswers();
     bool refreshModule();
     StartupOutcome fatal();
+    StartupOutcome tell(const QString &caption, const QString &text, StartupOutcome outcome);
 
     StartupServices m_services;
     ProgramFlags &m_flags;

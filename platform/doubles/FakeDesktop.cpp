@@ -42,7 +42,7 @@ MenuHandle FakeDesktop::addMenu(std::vector<MenuItem> items)
 FakeDesktop::Window *FakeDesktop::find(WindowHandle handle)
 {
     const auto it = m_windows.find(handle);
-    return it == m_windows.end() ? nullptr : &it->second;
+    return unanswering || it == m_windows.end() ? nullptr : &it->second;
 }
 
 const FakeDesktop::MenuItem *FakeDesktop::item(MenuHandle menu, int position) const
@@ -57,6 +57,8 @@ WindowHandle FakeDesktop::findWindow(const std::optional<QString> &className,
                                      const std::optional<QString> &title)
 {
     ++findCalls;
+    if (unanswering)
+        return 0;
     for (const WindowHandle handle : m_topLevel) {
         const Window &w = m_windows.at(handle);
         if ((!className || *className == w.className) && (!title || *title == w.text))

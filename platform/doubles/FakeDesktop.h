@@ -48,6 +48,11 @@ public:
     std::vector<SentCommand> sentCommands;
     std::vector<std::pair<WindowHandle, ShowCommand>> showRequests;
     int findCalls = 0;
+    // The windows' owner is there but answers nothing: every window is out of
+    // reach and silent() says so.
+    bool unanswering = false;
+    // How often another channel said that the owner is silent.
+    int silenceAssumed = 0;
 
     WindowHandle findWindow(const std::optional<QString> &className,
                             const std::optional<QString> &title) override;
@@ -61,6 +66,8 @@ public:
     WindowHandle dialogItem(WindowHandle dialog, int controlId) override;
     bool setText(WindowHandle window, const QString &text) override;
     bool showWindow(WindowHandle window, ShowCommand command) override;
+    bool silent() const override { return unanswering; }
+    void assumeSilent() override { ++silenceAssumed; }
 
 private:
     Window *find(WindowHandle handle);

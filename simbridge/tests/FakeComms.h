@@ -116,6 +116,8 @@ public:
 
     std::array<quint8, 65536> map{};
     qint16 fsworkingAnswer = moddllcomms::SimulatorWorking;
+    // What the library says about its last failure.
+    QString problemText;
     qint64 millisecondsPerCall = 10;
     std::vector<Call> log;
 
@@ -146,6 +148,7 @@ public:
     }
     int unavailableCode() const override { return m_libraryMissing ? 48 : 453; }
     QString unavailableText() const override { return QStringLiteral("fake library unavailable"); }
+    QString problem() override { return problemText; }
 
 private:
     bool enter(Routine routine)

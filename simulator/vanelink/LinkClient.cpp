@@ -24,7 +24,12 @@ bool LinkClient::hello()
 {
     Exchange exchange;
     exchange.request.operation = Operation::Hello;
-    return transact(exchange) && exchange.answer == simlink::SimulatorWorking;
+    if (!transact(exchange))
+        return false;
+    if (exchange.answer == simlink::SimulatorWorking)
+        return true;
+    m_problem = "the simulator side of the link at " + m_endpointPath + " says it is not working";
+    return false;
 }
 
 bool LinkClient::read(std::uint32_t offset, void *destination, std::uint32_t length)
@@ -66,8 +71,12 @@ bool LinkClient::transact(Exchange &exchange)
 {
     // A call is never sent to a silent simulator: a write it took up later, when it
     // runs again, would arrive after its caller had been told it failed.
-    if (m_silent && !answeredAgain())
+    if (m_silent && !answeredAgain()) {
+        m_problem = "the simulator has not answered since a call to it ran out of time "
+                    "(it may be stopped or too busy)";
         return false;
+    }
+    m_problem.clear();
     const Clock::time_point deadline = Clock::now() + CallTimeout;
     const bool reused = m_socket >= 0;
     Outcome outcome = attempt(exchange, deadline);
@@ -79,7 +88,24 @@ bool LinkClient::transact(Exchange &exchange)
     // Refused or gone answers at once; only running out of time means silence.
     if (outcome == Outcome::Failed && Clock::now() >= deadline)
         m_silent = true;
+    explain(outcome);
     return outcome == Outcome::Done;
+}
+
+void LinkClient::explain(Outcome outcome)
+{
+    if (outcome == Outcome::Done || !m_problem.empty())
+        return;
+    if (m_silent)
+        m_problem = "the simulator did not answer within " +
+                    std::to_string(CallTimeout.count()) + " ms (it may be stopped or too busy)";
+    else if (outcome == Outcome::PeerGone)
+        m_problem = "the simulator closed the link at " + m_endpointPath +
+                    " at once (it serves only programs of the user it runs as)";
+    else if (outcome == Outcome::Refused)
+        m_problem = "the simulator side refused the request";
+    else
+        m_problem = "the simulator's reply did not follow the link's protocol";
 }
 
 bool LinkClient::answeredAgain()
@@ -193,28 +219,42 @@ LinkClient::Outcome LinkClient::attempt(Exchange &exchange, Clock::time_point de
 bool LinkClient::connectBy(Clock::time_point deadline)
 {
     const simlink::Endpoint endpoint = simlink::resolveEndpoint(false);
-    if (!endpoint.ok())
+    if (!endpoint.ok()) {
+        m_problem = "the link's socket cannot be used: " + endpoint.error;
         return false;
+    }
+    m_endpointPath = endpoint.path;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, endpoint.path.c_str(), endpoint.path.size() + 1);
 
     m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_socket < 0)
+    if (m_socket < 0) {
+        m_problem = std::string("no socket could be made: ") + std::strerror(errno);
         return false;
+    }
     if (::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
         return true;
-    if (errno != EINPROGRESS || !waitFor(POLLOUT, deadline)) {
-        close();
-        return false;
+    int error = errno;
+    if (error == EINPROGRESS) {
+        if (!waitFor(POLLOUT, deadline)) {
+            close();
+            m_problem = "the link at " + endpoint.path + " takes no connection (the simulator may "
+                        "be stopped or too busy)";
+            return false;
+        }
+        socklen_t length = sizeof error;
+        if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
     }
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (::getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
-        close();
-        return false;
-    }
-    return true;
+    if (error == 0)
+        return true;
+    close();
+    m_problem = "the link at " + endpoint.path + " cannot be opened: " + std::strerror(error) +
+                (error == ENOENT || error == ECONNREFUSED
+                     ? " (the simulator does not serve it: was it started without FS6IPC.dll?)"
+                     : "");
+    return false;
 }
 
 LinkClient::Outcome LinkClient::sendAll(const std::uint8_t *data, std::size_t size,

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 class LinkClient
 {
@@ -32,6 +33,9 @@ public:
     // Closes the link on purpose: the next call starts afresh, silent or not.
     void stop();
     bool silent() const { return m_silent; }
+    // Why the last call failed, in words for the user; empty after a call that
+    // succeeded.
+    const std::string &problem() const { return m_problem; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -65,6 +69,8 @@ private:
     // one when none is pending. Never waits.
     bool answeredAgain();
     bool sendProbe();
+    // Puts why a call ended in outcome into m_problem, unless connecting said already.
+    void explain(Outcome outcome);
 
     int m_socket = -1;
     std::uint32_t m_sequence = 0;
@@ -73,4 +79,6 @@ private:
     std::uint32_t m_probeSequence = 0;
     std::array<std::uint8_t, simlink::HeaderSize> m_probeReply{};
     std::size_t m_probeReceived = 0;
+    std::string m_problem;
+    std::string m_endpointPath; // the socket last connected to, for the problem's words
 };

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The seven exported routines over one process-wide link. A mutex keeps calls from
+// The seven exported routines, and fsproblem saying why the last one failed, over
+// one process-wide link. A mutex keeps calls from
 // several threads of the caller from interleaving on the one connection.
 
 #include "vanelink.h"
 
 #include "LinkClient.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #define VANELINK_EXPORT extern "C" __attribute__((visibility("default")))
@@ -106,4 +109,16 @@ VANELINK_EXPORT int16_t writeDWORD(int32_t offset, const int32_t *value)
     unsigned char bytes[4];
     putLittleEndian(*value, bytes);
     return writexbytes(4, offset, bytes);
+}
+
+VANELINK_EXPORT int32_t fsproblem(char *text, int32_t size)
+{
+    const std::lock_guard lock(linkMutex);
+    const std::string &problem = link().problem();
+    if (text && size > 0) {
+        const std::size_t kept = std::min(problem.size(), std::size_t(size - 1));
+        std::memcpy(text, problem.data(), kept);
+        text[kept] = '\0';
+    }
+    return int32_t(problem.size());
 }

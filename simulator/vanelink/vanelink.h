@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The comms library's seven routines, the only names it exports. Callers usually
-// bind them by name at run time; this header gives their exact C signatures.
+// The comms library's seven routines, and fsproblem, the only names it exports.
+// Callers usually bind them by name at run time; this header gives their exact C
+// signatures.
 
 #include <stdint.h>
 
@@ -24,6 +25,11 @@ int16_t writexbytes(int32_t count, int32_t offset, const void *source);
 int16_t readDWORD(int32_t offset, int32_t *value);
 // 1 when `*value` was written as a little-endian 32-bit word at `offset`.
 int16_t writeDWORD(int32_t offset, const int32_t *value);
+
+// Why the last routine failed, in words for the user (UTF-8), copied into `text`
+// (at most size - 1 bytes and a NUL); empty after a routine that succeeded. Returns
+// the whole length. Optional for callers: a comms library without it says nothing.
+int32_t fsproblem(char *text, int32_t size);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 
 #include "automation/SimulatorWindow.h"
 #include "FakeDesktop.h"
+#include "moddllcomms.h"
 
 #include <QTest>
 
@@ -296,6 +297,34 @@ private slots:
 
         QVERIFY(!sim.speedtozero());
         QVERIFY(ran);
+    }
+
+    // The link and the windows reach one simulator: a silence that either finds
+    // is passed to the other, the link's once for each silence, so that no call
+    // waits on a stopped simulator twice and a simulator that is back is seen.
+    void silenceIsSharedWithTheLink()
+    {
+        moddllcomms::installBinding(nullptr);
+        moddllcomms::LinkState &link = moddllcomms::link();
+        Desktop desktop;
+        ProgramFlags flags;
+        SimulatorWindow window(desktop.fake, flags);
+
+        link.SimulatorSilent = true;
+        window.flightsim();
+        window.minimisedcheck();
+        QCOMPARE(desktop.fake.silenceAssumed, 1);
+        link.SimulatorSilent = false;
+        QVERIFY(window.flightsim());
+        link.SimulatorSilent = true;
+        window.checkfordialog();
+        QCOMPARE(desktop.fake.silenceAssumed, 2);
+
+        link.SimulatorSilent = false;
+        desktop.fake.unanswering = true;
+        QVERIFY(!window.flightsim());
+        QVERIFY(link.SimulatorSilent);
+        QCOMPARE(desktop.fake.silenceAssumed, 2);
     }
 };
 

@@ -2,6 +2,7 @@
 // The title screen's start-up checks: the module's file-date rule, starting the
 // simulator, the connect loop and its limit, and the two messages.
 
+#include "FileRegistry.h"
 #include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StartupFixture.h"
@@ -88,8 +89,8 @@ private Q_SLOTS:
             << true << false << Module::October1 << true << StartupOutcome::EndAfterSetUp
             << Afterwards::Shipped << false << QStringList{setUp};
         QTest::newRow("running, not answering, module current")
-            << true << false << Module::October2 << true << StartupOutcome::EndSilently
-            << Afterwards::Untouched << false << QStringList();
+            << true << false << Module::October2 << true << StartupOutcome::EndLinkFailed
+            << Afterwards::Untouched << false << QStringList{setUp};
         QTest::newRow("not running, shipped module missing")
             << false << true << Module::Absent << false << StartupOutcome::EndAfterFatal
             << Afterwards::Absent << false << QStringList{fatal};
@@ -194,6 +195,7 @@ private Q_SLOTS:
     void silentSimulatorEndsAtTheLimit()
     {
         StartupFixture world;
+        world.link.comms->problemText = QStringLiteral("no answer within 400 ms");
         ProgramFlags flags;
         flags.programfolder = world.programfolder;
         SimbridgeControl link;
@@ -201,12 +203,53 @@ private Q_SLOTS:
         services.connectLimitMs = 60000;
         services.retryPauseMs = 250;
         StartupChecks checks(std::move(services), flags, link, nullptr);
-        QCOMPARE(checks.run(), StartupOutcome::EndAfterFatal);
+        QCOMPARE(checks.run(), StartupOutcome::EndLinkFailed);
         QCOMPARE(world.now, qint64(60000));
         QCOMPARE(world.waits.size(), 240);
         QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown.first().title, StartupChecks::fatalCaption());
-        QCOMPARE(m_shown.first().text, StartupChecks::fatalText());
+        QCOMPARE(m_shown.first().title, StartupChecks::setUpCaption());
+        QCOMPARE(m_shown.first().text,
+                 StartupChecks::linkFailedText(
+                     QStringLiteral("The link does not answer: no answer within 400 ms")));
+    }
+
+    // A simulator whose windows are there but answer nothing is neither taken for
+    // absent (a second one would be started) nor waited for: the user is told.
+    void hungSimulatorIsToldApartFromNone()
+    {
+        StartupFixture world;
+        world.simulatorRunning();
+        world.desktop.unanswering = true;
+        ProgramFlags flags;
+        flags.programfolder = world.programfolder;
+        SimbridgeControl link;
+        StartupChecks checks(world.services(), flags, link, nullptr);
+        QCOMPARE(checks.run(), StartupOutcome::EndNotAnswering);
+        QVERIFY(world.started.isEmpty());
+        QVERIFY(world.waits.isEmpty());
+        QVERIFY(!QFileInfo::exists(world.installed()));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().title, StartupChecks::setUpCaption());
+        QCOMPARE(m_shown.first().text, StartupChecks::notAnsweringText());
+    }
+
+    // A running simulator whose link fails with the module current says why.
+    void refusedLinkSaysWhy()
+    {
+        StartupFixture world;
+        world.installOldModule(dated(Module::October2));
+        world.simulatorRunning();
+        world.link.comms->problemText = QStringLiteral("the link at /run/sim cannot be opened");
+        ProgramFlags flags;
+        flags.programfolder = world.programfolder;
+        SimbridgeControl link;
+        StartupChecks checks(world.services(), flags, link, nullptr);
+        QCOMPARE(checks.run(), StartupOutcome::EndLinkFailed);
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY2(m_shown.first().text.contains(
+                     QStringLiteral("The link does not answer: the link at /run/sim cannot be "
+                                    "opened.")),
+                 qPrintable(m_shown.first().text));
     }
 
     void waitCanBeStopped()
@@ -261,6 +304,30 @@ private Q_SLOTS:
         QVERIFY(world.started.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/Modules/FS6IPC.dll")));
         QCOMPARE(m_shown.size(), 1);
+    }
+
+    // A registry file with a wrong line is named, with the line, instead of the
+    // message that asks for the simulator to be installed again.
+    void damagedRegistryFileIsNamed()
+    {
+        StartupFixture world;
+        const QString path = world.dir.filePath(QStringLiteral("registry.ini"));
+        StartupFixture::writeFile(
+            path, "[HKEY_LOCAL_MACHINE\\Software\\CLASSES\\flight simulator]\n"
+                  "\"defaulticon\"=\"/fs98/fltsim98.exe,1\n");
+        const platform::FileRegistry damaged(path);
+        ProgramFlags flags;
+        flags.programfolder = world.programfolder;
+        SimbridgeControl link;
+        StartupServices services = world.services();
+        services.registry = &damaged;
+        StartupChecks checks(std::move(services), flags, link, nullptr);
+        QCOMPARE(checks.run(), StartupOutcome::EndAfterFatal);
+        QVERIFY(world.started.isEmpty());
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().title, StartupChecks::fatalCaption());
+        QVERIFY2(m_shown.first().text.contains(path + QStringLiteral(", line 2: ")),
+                 qPrintable(m_shown.first().text));
     }
 
     // Empty or unreadable modules count as absent; a missing Modules folder is made.

@@ -20,6 +20,7 @@ using ByteRead = qint16 (*)(qint32, qint32, void *);
 using ByteWrite = qint16 (*)(qint32, qint32, const void *);
 using DwordRead = qint16 (*)(qint32, qint32 *);
 using DwordWrite = qint16 (*)(qint32, const qint32 *);
+using ProblemText = qint32 (*)(char *, qint32);
 
 // Generous: the library's own bound is well under a second; this only tells a
 // slow failure from a hang.
@@ -63,8 +64,16 @@ private slots:
     void silentSimulatorIsOnlyAskedWhetherItIsBack();
     void survivesASimulatorRestart();
     void severalThreadsShareTheLink();
+    void failuresSayWhy();
 
 private:
+    QString problem() const
+    {
+        QByteArray text(512, '\0');
+        fsproblem(text.data(), qint32(text.size()));
+        return QString::fromUtf8(text.constData());
+    }
+
     template <typename F> auto withinHangGuard(F call)
     {
         QElapsedTimer timer;
@@ -83,6 +92,7 @@ private:
     ByteWrite writexbytes = nullptr;
     DwordRead readDWORD = nullptr;
     DwordWrite writeDWORD = nullptr;
+    ProblemText fsproblem = nullptr;
     std::unique_ptr<ModuleTestHost> m_host;
     qint64 m_lastCallMs = 0;
 };
@@ -102,6 +112,7 @@ void TestVanelink::initTestCase()
     QVERIFY(bind(writexbytes, "writexbytes"));
     QVERIFY(bind(readDWORD, "readDWORD"));
     QVERIFY(bind(writeDWORD, "writeDWORD"));
+    QVERIFY(bind(fsproblem, "fsproblem"));
 
     m_host = std::make_unique<ModuleTestHost>(QStringLiteral(NAVORIA_PROGRAM_FOLDER));
     QCOMPARE(m_host->load(), QString());
@@ -130,7 +141,8 @@ void TestVanelink::exportsOnlyItsEntryPoints_data()
     QTest::addColumn<QStringList>("names");
     QTest::newRow("vanelink") << programFile("libvanelink.so")
                               << QStringList{
-                                     QStringLiteral("fsworking"),  QStringLiteral("readDWORD"),
+                                     QStringLiteral("fsproblem"),  QStringLiteral("fsworking"),
+                                     QStringLiteral("readDWORD"),
                                      QStringLiteral("readxbytes"), QStringLiteral("startit"),
                                      QStringLiteral("stopit"),     QStringLiteral("writeDWORD"),
                                      QStringLiteral("writexbytes")};
@@ -374,6 +386,28 @@ void TestVanelink::severalThreadsShareTheLink()
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(failures, (std::array<int, Threads>{}));
+}
+
+void TestVanelink::failuresSayWhy()
+{
+    const QString socket = QString::fromStdString(simlink::resolveEndpoint(false).path);
+    QVERIFY(fsworking() != 2);
+    QVERIFY2(problem().contains(socket + QStringLiteral(" cannot be opened")), qPrintable(problem()));
+
+    serve();
+    QCOMPARE(fsworking(), 2);
+    QCOMPARE(problem(), QString());
+
+    m_host->freeze();
+    QVERIFY(fsworking() != 2);
+    QVERIFY2(problem().contains(QStringLiteral("did not answer")), qPrintable(problem()));
+    QVERIFY(fsworking() != 2);
+    QVERIFY2(problem().contains(QStringLiteral("has not answered")), qPrintable(problem()));
+
+    // A short buffer gets the start of the reason, ended, and the whole length.
+    char four[4] = {'x', 'x', 'x', 'x'};
+    QCOMPARE(fsproblem(four, 4), qint32(problem().toUtf8().size()));
+    QCOMPARE(QByteArray(four, 4), problem().toUtf8().left(3) + '\0');
 }
 
 QTEST_GUILESS_MAIN(TestVanelink)
