@@ -177,8 +177,9 @@ QString FileRegistry::problem() const
         return QStringLiteral("%1, line %2: %3 is %4")
             .arg(QDir::toNativeSeparators(m_path))
             .arg(i + 1)
-            .arg(line.left(80), value ? QStringLiteral("a text value without its closing quote")
-                                      : QStringLiteral("neither a [key] nor a \"name\"=value line"));
+            .arg(line.left(80), value
+                                    ? QStringLiteral("a text value without its closing quote")
+                                    : QStringLiteral("neither a [key] nor a \"name\"=value line"));
     }
     return {};
 }

@@ -10,9 +10,11 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "Photographs.h"
+#include "Platform.h"
 #include "shell/fomtitle.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "shell/StartupChecks.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
 #include "strip/fomlonglatcall.h"
@@ -25,8 +27,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -217,6 +222,46 @@ private Q_SLOTS:
         QVERIFY(quit);
         QVERIFY(!main->simbridge()->FS98Talking());
         QVERIFY(::kill(static_cast<pid_t>(world.simulatorPid()), 0) == 0);
+    }
+
+    // A simulator that is there but stopped is told apart from none: Navoria says
+    // so at once and starts no second one, which could not serve beside it.
+    void stoppedSimulatorIsNotStartedAgain()
+    {
+        StandInWorld world;
+        const QString programFolder = QStringLiteral(NAVORIA_PROGRAM_FOLDER "/");
+        QVERIFY(world.install(programFolder));
+        const QString simulator = world.simulatorFolder() + QLatin1Char('/');
+        QVERIFY(installModule(installedModulePath(simulator), shippedModulePath(programFolder)));
+        QVERIFY(world.startDetached(simulator + QStringLiteral("fltsim98.exe"), simulator));
+        const std::unique_ptr<platform::DesktopWindows> windows = platform::otherProgramWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            windows->findWindow(std::nullopt, SimulatorWindow::mainWindowTitle()) != 0, 30000);
+        const auto simulatorPid = static_cast<pid_t>(world.simulatorPid());
+        QCOMPARE(::kill(simulatorPid, SIGSTOP), 0);
+        // Let it run on before it is asked to end.
+        const auto resume = qScopeGuard([simulatorPid] { ::kill(simulatorPid, SIGCONT); });
+
+        moddllcomms::installBinding(std::make_shared<VanelinkLibrary>(programFolder));
+        QStringList shown;
+        setMessageAnswerer([&shown](const ShownMessage &message) {
+            shown << message.text;
+            return boxanswer::Ok;
+        });
+        const auto answerNoMore = qScopeGuard([] { setMessageAnswerer(nullptr); });
+        ProgramFlags flags;
+        flags.programfolder = programFolder;
+        SimbridgeControl link;
+        StartupServices services = StartupServices::system();
+        QStringList started;
+        services.startProgram = [&started](const QString &program, const QString &) {
+            started << program;
+            return true;
+        };
+        StartupChecks checks(std::move(services), flags, link, nullptr);
+        QCOMPARE(checks.run(), StartupOutcome::EndNotAnswering);
+        QCOMPARE(started, QStringList());
+        QCOMPARE(shown, QStringList{StartupChecks::notAnsweringText()});
     }
 };
 

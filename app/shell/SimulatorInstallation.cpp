@@ -115,10 +115,11 @@ QString SimulatorInstallation::currentaircraft()
         return defaultAircraft();
     const QString relative = situationIn(*config);
     const auto configured =
-        relative.isEmpty()
-            ? std::nullopt
-            : situation::readTitleBytes(existingFile(m_flags.simfolder, relative + SituationExtension));
-    return m_flags.cachedaircraft = configured ? situation::titleIn(*configured) : defaultAircraft();
+        relative.isEmpty() ? std::nullopt
+                           : situation::readTitleBytes(
+                                 existingFile(m_flags.simfolder, relative + SituationExtension));
+    return m_flags.cachedaircraft =
+               configured ? situation::titleIn(*configured) : defaultAircraft();
 }
 
 QString SimulatorInstallation::situationIn(const QByteArray &config)

@@ -40,12 +40,12 @@ struct StartupServices
 
 enum class StartupOutcome
 {
-    Continue,         // the simulator runs and its link answers
-    EndNotAnswering,  // the simulator is there but answers nothing; the user was told
-    EndLinkFailed,    // its link does not work with the module current; the user was told why
-    EndAfterSetUp,    // the module was installed into a running simulator
-    EndAfterFatal,    // the fatal message was shown
-    EndStopped,       // the user stopped waiting for the simulator
+    Continue,        // the simulator runs and its link answers
+    EndNotAnswering, // the simulator is there but answers nothing; the user was told
+    EndLinkFailed,   // its link does not work with the module current; the user was told why
+    EndAfterSetUp,   // the module was installed into a running simulator
+    EndAfterFatal,   // the fatal message was shown
+    EndStopped,      // the user stopped waiting for the simulator
 };
 
 // The module's file names: installed below the simulator's folder, shipped

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace {
 
 const QString StoreName = QStringLiteral("Locations.mdb");
@@ -32,10 +34,27 @@ QByteArray digestOf(const QString &path)
     return hash.result().toHex();
 }
 
-QByteArray readStamp(const QString &copy)
+// A stamp holds one digest in hex and a line end; anything longer is not a stamp.
+constexpr qint64 LargestStamp = 2 * 32 + 2;
+
+// The stamp beside copy, empty when there is none; nothing, with the reason in
+// error, for a file too large to be a stamp, which is not read.
+std::optional<QByteArray> readStamp(const QString &copy, QString *error)
 {
     QFile file(stampPath(copy));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    if (file.size() > LargestStamp) {
+        *error = QStringLiteral("The file %1 is %2 bytes long, but it should hold only the "
+                                "digest of the location database your copy was made from (%3 "
+                                "bytes at most). Remove it, and Navoria will ask about your copy "
+                                "at the next start.")
+                     .arg(QDir::toNativeSeparators(file.fileName()))
+                     .arg(file.size())
+                     .arg(LargestStamp);
+        return std::nullopt;
+    }
+    return file.read(LargestStamp).trimmed();
 }
 
 // A stamp that cannot be written costs no data: the user is asked again at
@@ -85,9 +104,9 @@ bool userAcceptsNewStore(QWidget *owner, const QString &copy)
 
 // Brings an existing copy up to a shipped store it was not made from.
 bool refreshCopy(const QString &shipped, const QByteArray &shippedDigest, const QString &copy,
-                 QWidget *owner, QString *error)
+                 const QByteArray &stamp, QWidget *owner, QString *error)
 {
-    const bool edited = digestOf(copy) != readStamp(copy);
+    const bool edited = digestOf(copy) != stamp;
     if (edited) {
         if (!userAcceptsNewStore(owner, copy)) {
             writeStamp(copy, shippedDigest); // asked once per shipped store
@@ -153,8 +172,10 @@ QString preparelocationstore(const QString &programfolder, const QString &userfo
         writeStamp(copy, shippedDigest);
         return copy;
     }
-    if (readStamp(copy) != shippedDigest &&
-        !refreshCopy(shipped, shippedDigest, copy, owner, error))
+    const std::optional<QByteArray> stamp = readStamp(copy, error);
+    if (!stamp)
+        return {};
+    if (*stamp != shippedDigest && !refreshCopy(shipped, shippedDigest, copy, *stamp, owner, error))
         return {};
     return copy;
 }

@@ -27,23 +27,27 @@ const CachedLocation *LocationCache::locrow(int locid) const
 bool LocationCache::loaddata(LocationStore &store, ProgressDisplay &progress, QString *error)
 {
     m_rows.clear();
-    const auto rows = store.allActiveLocations();
-    if (!rows) {
+    const auto fail = [&store, error] {
         if (error)
             *error = store.lastError();
         return false;
-    }
-    const int count = static_cast<int>(rows->size());
+    };
+    // Reading the store is the long part, so the bar follows the rows read.
+    const std::optional<int> count = store.activeLocationCount();
+    if (!count)
+        return fail();
     progress.setProgressValue(0);
-    progress.setProgressRange(count + 1);
+    progress.setProgressRange(*count + 1);
     progress.showProgress();
+    const auto rows =
+        store.allActiveLocations([&progress](int read) { progress.setProgressValue(read); });
+    if (!rows)
+        return fail();
 
     m_rows.reserve(rows->size());
-    for (const locationrecord &row : *rows) {
+    for (const locationrecord &row : *rows)
         m_rows.push_back({row.locid, cacheAngle(row.longitude, hemisphere::West),
                           cacheAngle(row.latitude, hemisphere::South), row.area, row.Name,
                           row.isairport});
-        progress.setProgressValue(static_cast<int>(m_rows.size()));
-    }
     return true;
 }

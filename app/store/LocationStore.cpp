@@ -2,6 +2,7 @@
 #include "LocationStore.h"
 
 #include "storefile/LocationSchema.h"
+#include "StoreLimits.h"
 #include "StoreRows.h"
 #include "WildcardPattern.h"
 
@@ -47,6 +48,13 @@ QString realIn(const QString &field, int limit)
         .arg(limit);
 }
 
+// A text no list can show in full is left out before it is ever read: a name of
+// megabytes would otherwise cost the lists seconds and the program its memory.
+QString textUpTo(const QString &field, int longest)
+{
+    return QStringLiteral("length(IFNULL(%1, '')) <= %2").arg(field).arg(longest);
+}
+
 QString coordinatesValid(const QString &table)
 {
     const auto f = [&](const char *field) { return table + QLatin1String(field); };
@@ -73,9 +81,11 @@ QString coordinatesValid(const QString &table)
 
 QString usableLocationCondition(const QString &table)
 {
-    return QStringLiteral("(%1 IS NOT NULL AND %2 AND %3)")
+    return QStringLiteral("(%1 IS NOT NULL AND %2 AND %3 AND %4 AND %5)")
         .arg(table + QLatin1String("locid"),
-             wholeIn(table + QLatin1String("locid"), 1, MaxLocationId), coordinatesValid(table));
+             wholeIn(table + QLatin1String("locid"), 1, MaxLocationId), coordinatesValid(table),
+             textUpTo(table + QLatin1String("area"), MaxAreaLength),
+             textUpTo(table + QLatin1String("Name"), MaxNameLength));
 }
 
 QString usableRunwayCondition(const QString &table)
@@ -223,7 +233,20 @@ std::optional<int> LocationStore::highestLocId()
     return int(highest);
 }
 
-std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
+std::optional<int> LocationStore::activeLocationCount()
+{
+    QSqlQuery query(database());
+    if (!run(query,
+             QStringLiteral("SELECT count(*) FROM Locations WHERE active <> 0 AND %1")
+                 .arg(ValidLocation),
+             {}) ||
+        !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+std::optional<std::vector<locationrecord>>
+LocationStore::allActiveLocations(const std::function<void(int)> &rowRead)
 {
     QSqlQuery query(database());
     if (!run(query,
@@ -232,8 +255,11 @@ std::optional<std::vector<locationrecord>> LocationStore::allActiveLocations()
              {}))
         return std::nullopt;
     std::vector<locationrecord> rows;
-    while (query.next())
+    while (query.next()) {
         rows.push_back(locationAt(query));
+        if (rowRead)
+            rowRead(static_cast<int>(rows.size()));
+    }
     return rows;
 }
 
@@ -358,6 +384,7 @@ QString damagedRowsMessage(const DamagedRows &damaged, const QString &path)
         parts << rows(damaged.runways, "runway", "runways");
     return QStringLiteral("The location database %1 holds %2 with values outside their range"
                           " (a position, hemisphere letter, length, heading or elevation that"
-                          " cannot be right). They are left out of every list.")
+                          " cannot be right, or an area or name longer than any list can"
+                          " show). They are left out of every list.")
         .arg(QDir::toNativeSeparators(path), parts.join(QStringLiteral(" and ")));
 }

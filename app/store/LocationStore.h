@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,7 +60,12 @@ public:
     // How many rows of each table are damaged and so left out of every lookup
     // except the id lookup by area and name.
     std::optional<DamagedRows> damagedRows();
-    std::optional<std::vector<locationrecord>> allActiveLocations();
+    // How many rows allActiveLocations gives.
+    std::optional<int> activeLocationCount();
+    // Every active, sound row in ascending id; rowRead, when given, hears the
+    // count read so far after each row, so that a long read can show its progress.
+    std::optional<std::vector<locationrecord>>
+    allActiveLocations(const std::function<void(int)> &rowRead = {});
     QStringList activeAreas();
     QStringList namesInArea(const QString &area);
     QStringList flyableNamesInArea(const QString &area, const SqlCondition &destcriteria);

@@ -192,8 +192,8 @@ QString MagneticModel::readCoefficients(const QString &path)
                                          "all numbers"));
         for (const double value : {*g, *h, *gRate, *hRate}) {
             if (std::fabs(value) > MaxCoefficientNanotesla)
-                return atLine(QStringLiteral("a coefficient of %1 nT is beyond any real field")
-                                  .arg(value));
+                return atLine(
+                    QStringLiteral("a coefficient of %1 nT is beyond any real field").arg(value));
         }
         if (*n < 0 || *n > MaxDegree)
             return atLine(QStringLiteral("degree %1 is outside 0 to %2").arg(*n).arg(MaxDegree));

@@ -39,7 +39,8 @@ private Q_SLOTS:
         QVERIFY(platform::startDetached(
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"),
-             QStringLiteral("(ls /proc/$$/fd) >\"$1.part\" && mv \"$1.part\" \"$1\" && exec sleep 30"),
+             QStringLiteral(
+                 "(ls /proc/$$/fd) >\"$1.part\" && mv \"$1.part\" \"$1\" && exec sleep 30"),
              QStringLiteral("sh"), listed},
             folder.path(), &pid));
         QVERIFY(pid > 0);

@@ -97,8 +97,8 @@ void LinkClient::explain(Outcome outcome)
     if (outcome == Outcome::Done || !m_problem.empty())
         return;
     if (m_silent)
-        m_problem = "the simulator did not answer within " +
-                    std::to_string(CallTimeout.count()) + " ms (it may be stopped or too busy)";
+        m_problem = "the simulator did not answer within " + std::to_string(CallTimeout.count()) +
+                    " ms (it may be stopped or too busy)";
     else if (outcome == Outcome::PeerGone)
         m_problem = "the simulator closed the link at " + m_endpointPath +
                     " at once (it serves only programs of the user it runs as)";
@@ -239,7 +239,8 @@ bool LinkClient::connectBy(Clock::time_point deadline)
     if (error == EINPROGRESS) {
         if (!waitFor(POLLOUT, deadline)) {
             close();
-            m_problem = "the link at " + endpoint.path + " takes no connection (the simulator may "
+            m_problem = "the link at " + endpoint.path +
+                        " takes no connection (the simulator may "
                         "be stopped or too busy)";
             return false;
         }

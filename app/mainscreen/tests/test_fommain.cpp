@@ -422,9 +422,10 @@ void TestMainScreen::damagedModelIsReportedOnce()
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].title, QStringLiteral("'Navoria' - Error Occurred"));
-    QVERIFY2(m_messages[0].text.contains(QDir(m_folder->path()).filePath(QStringLiteral("model.dat")) +
-                                         QStringLiteral(": line 3: ")),
-             qPrintable(m_messages[0].text));
+    QVERIFY2(
+        m_messages[0].text.contains(QDir(m_folder->path()).filePath(QStringLiteral("model.dat")) +
+                                    QStringLiteral(": line 3: ")),
+        qPrintable(m_messages[0].text));
     QVERIFY(m_messages[0].text.contains(QStringLiteral("true headings")));
 }
 

@@ -53,6 +53,21 @@ private Q_SLOTS:
     }
     void cleanup() { setMessageAnswerer(nullptr); }
 
+private:
+    // The checks in world, with registry in place of its own.
+    static StartupOutcome runWithRegistry(StartupFixture &world, const platform::Registry &registry)
+    {
+        ProgramFlags flags;
+        flags.programfolder = world.programfolder;
+        SimbridgeControl link;
+        StartupServices services = world.services();
+        services.registry = &registry;
+        StartupChecks checks(std::move(services), flags, link, nullptr);
+        return checks.run();
+    }
+
+private Q_SLOTS:
+
     void startupTable_data()
     {
         QTest::addColumn<bool>("running");
@@ -208,9 +223,8 @@ private Q_SLOTS:
         QCOMPARE(world.waits.size(), 240);
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown.first().title, StartupChecks::setUpCaption());
-        QCOMPARE(m_shown.first().text,
-                 StartupChecks::linkFailedText(
-                     QStringLiteral("The link does not answer: no answer within 400 ms")));
+        QCOMPARE(m_shown.first().text, StartupChecks::linkFailedText(QStringLiteral(
+                                           "The link does not answer: no answer within 400 ms")));
     }
 
     // A simulator whose windows are there but answer nothing is neither taken for
@@ -293,14 +307,8 @@ private Q_SLOTS:
     void missingInstallationIsFatalAndWritesNothing()
     {
         StartupFixture world;
-        platform::MemoryRegistry empty;
-        ProgramFlags flags;
-        flags.programfolder = world.programfolder;
-        SimbridgeControl link;
-        StartupServices services = world.services();
-        services.registry = &empty;
-        StartupChecks checks(std::move(services), flags, link, nullptr);
-        QCOMPARE(checks.run(), StartupOutcome::EndAfterFatal);
+        const platform::MemoryRegistry empty;
+        QCOMPARE(runWithRegistry(world, empty), StartupOutcome::EndAfterFatal);
         QVERIFY(world.started.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/Modules/FS6IPC.dll")));
         QCOMPARE(m_shown.size(), 1);
@@ -312,17 +320,11 @@ private Q_SLOTS:
     {
         StartupFixture world;
         const QString path = world.dir.filePath(QStringLiteral("registry.ini"));
-        StartupFixture::writeFile(
-            path, "[HKEY_LOCAL_MACHINE\\Software\\CLASSES\\flight simulator]\n"
-                  "\"defaulticon\"=\"/fs98/fltsim98.exe,1\n");
+        StartupFixture::writeFile(path,
+                                  "[HKEY_LOCAL_MACHINE\\Software\\CLASSES\\flight simulator]\n"
+                                  "\"defaulticon\"=\"/fs98/fltsim98.exe,1\n");
         const platform::FileRegistry damaged(path);
-        ProgramFlags flags;
-        flags.programfolder = world.programfolder;
-        SimbridgeControl link;
-        StartupServices services = world.services();
-        services.registry = &damaged;
-        StartupChecks checks(std::move(services), flags, link, nullptr);
-        QCOMPARE(checks.run(), StartupOutcome::EndAfterFatal);
+        QCOMPARE(runWithRegistry(world, damaged), StartupOutcome::EndAfterFatal);
         QVERIFY(world.started.isEmpty());
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown.first().title, StartupChecks::fatalCaption());

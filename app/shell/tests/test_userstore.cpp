@@ -54,6 +54,7 @@ private slots:
     void newShippedStoreReplacesAnUneditedCopySilently();
     void newShippedStoreIsOfferedOverAnEditedCopy_data();
     void newShippedStoreIsOfferedOverAnEditedCopy();
+    void oversizedStampIsRefusedUnread();
     void commandLine_data();
     void commandLine();
     void simulatorOptionNamesTheFolderInTheRegistry();
@@ -155,6 +156,26 @@ void TestUserStore::newShippedStoreIsOfferedOverAnEditedCopy()
     QCOMPARE(prepare(), copy);
     QCOMPARE(m_asked, 1);
     QCOMPARE(readFile(copy), expected);
+}
+
+// A stamp larger than a digest can be is named, not read, and nothing is replaced.
+void TestUserStore::oversizedStampIsRefusedUnread()
+{
+    install("release 1");
+    const QString copy = prepare();
+    writeFile(copy, "mine");
+    const QString stamp = copy + QStringLiteral(".shipped");
+    QFile file(stamp);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(200 << 20));
+    file.close();
+    install("release 2");
+
+    QString error;
+    QCOMPARE(prepare(&error), QString());
+    QVERIFY2(error.contains(stamp + QStringLiteral(" is 209715200 bytes long")), qPrintable(error));
+    QCOMPARE(m_asked, 0);
+    QCOMPARE(readFile(copy), QByteArray("mine"));
 }
 
 void TestUserStore::commandLine_data()

@@ -67,6 +67,7 @@ private slots:
     void indexesHugeSparseIdsByTheRows();
     void leavesDamagedRowsOut_data();
     void leavesDamagedRowsOut();
+    void keepsTheLongestTextsThatCanBeShown();
     void shippedStoreHasNoDamagedRows();
 
 private:
@@ -309,6 +310,9 @@ void TestLocationStore::leavesDamagedRowsOut_data()
     place("beyond the date line", "longdegrees = 181");
     place("hundredths above 99", "longseconds = 100");
     place("elevation in space", "elevation = 999999999");
+    // Texts one longer than the longest a list can show: 2 hex digits per byte.
+    place("area too long to show", "area = substr(hex(zeroblob(26)), 1, 51)");
+    place("name too long to show", "Name = substr(hex(zeroblob(51)), 1, 101)");
     runway("negative length", "runwaylength = -5000");
     runway("huge heading", "runwayheading = 99999999999");
     runway("text heading", "runwayheading = 'north'");
@@ -336,8 +340,12 @@ void TestLocationStore::leavesDamagedRowsOut()
     QVERIFY(
         message.contains(location ? QStringLiteral("1 location ") : QStringLiteral("1 runway ")));
 
-    const QString england = QStringLiteral("England");
-    const QString heathrow = QStringLiteral("[London] Heathrow");
+    // London Heathrow's area and name as the update left them.
+    QSqlQuery row(db);
+    QVERIFY(row.exec(QStringLiteral("SELECT area, Name FROM Locations WHERE locid = 1")));
+    QVERIFY(row.next());
+    const QString england = row.value(0).toString();
+    const QString heathrow = row.value(1).toString();
     if (location) {
         QVERIFY(!m_store.namesInArea(england).contains(heathrow));
         QVERIFY(!m_store.flyableNamesInArea(england, {}).contains(heathrow));
@@ -359,6 +367,16 @@ void TestLocationStore::leavesDamagedRowsOut()
         QVERIFY(m_store.flyableNamesInArea(england, {}).contains(heathrow));
     }
     QVERIFY(m_store.lastError().isEmpty());
+}
+
+// The longest texts a list can show are sound.
+void TestLocationStore::keepsTheLongestTextsThatCanBeShown()
+{
+    QVERIFY(execute(m_store.database(),
+                    QStringLiteral("UPDATE Locations SET area = substr(hex(zeroblob(25)), 1, 50), "
+                                   "Name = substr(hex(zeroblob(50)), 1, 100) WHERE locid = 1")));
+    QCOMPARE(m_store.damagedRows()->locations, 0);
+    QVERIFY(m_store.locationById(1));
 }
 
 void TestLocationStore::shippedStoreHasNoDamagedRows()

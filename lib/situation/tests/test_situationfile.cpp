@@ -23,8 +23,8 @@ private Q_SLOTS:
         QTest::newRow("title then NUL")
             << head + "Learjet 45" + '\0' + "junk" << QStringLiteral("Learjet 45");
         QTest::newRow("NUL at the offset") << head + '\0' + "Extra" << QString();
-        QTest::newRow("no NUL after the offset") << head + "Sopwith Camel"
-                                                 << QStringLiteral("Sopwith Camel");
+        QTest::newRow("no NUL after the offset")
+            << head + "Sopwith Camel" << QStringLiteral("Sopwith Camel");
         QTest::newRow("NULs before the offset do not end it")
             << (QByteArray(TitleOffset, '\0') + "Bell 206B JetRanger" + '\0')
             << QStringLiteral("Bell 206B JetRanger");

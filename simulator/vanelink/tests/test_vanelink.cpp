@@ -142,10 +142,9 @@ void TestVanelink::exportsOnlyItsEntryPoints_data()
     QTest::newRow("vanelink") << programFile("libvanelink.so")
                               << QStringList{
                                      QStringLiteral("fsproblem"),  QStringLiteral("fsworking"),
-                                     QStringLiteral("readDWORD"),
-                                     QStringLiteral("readxbytes"), QStringLiteral("startit"),
-                                     QStringLiteral("stopit"),     QStringLiteral("writeDWORD"),
-                                     QStringLiteral("writexbytes")};
+                                     QStringLiteral("readDWORD"),  QStringLiteral("readxbytes"),
+                                     QStringLiteral("startit"),    QStringLiteral("stopit"),
+                                     QStringLiteral("writeDWORD"), QStringLiteral("writexbytes")};
     QTest::newRow("module") << programFile("FS6IPC.dll")
                             << QStringList{QStringLiteral("fsmodule_start"),
                                            QStringLiteral("fsmodule_stop"),
@@ -392,7 +391,8 @@ void TestVanelink::failuresSayWhy()
 {
     const QString socket = QString::fromStdString(simlink::resolveEndpoint(false).path);
     QVERIFY(fsworking() != 2);
-    QVERIFY2(problem().contains(socket + QStringLiteral(" cannot be opened")), qPrintable(problem()));
+    QVERIFY2(problem().contains(socket + QStringLiteral(" cannot be opened")),
+             qPrintable(problem()));
 
     serve();
     QCOMPARE(fsworking(), 2);
