@@ -173,10 +173,12 @@ QString MagneticModel::readCoefficients(const QString &path)
         return QStringLiteral("line 1: the model's epoch is not a number");
     reader.skipName();
 
-    const auto atLine = [&reader](const QString &what) {
-        return QStringLiteral("line %1: %2").arg(reader.line()).arg(what);
+    int line = 1; // where the record being read starts
+    const auto atLine = [&line](const QString &what) {
+        return QStringLiteral("line %1: %2").arg(line).arg(what);
     };
     while (!reader.atEnd()) {
+        line = reader.line();
         const std::optional<int> n = wholeNumber(reader.number());
         if (!n)
             return atLine(QStringLiteral("the degree is not a whole number"));
