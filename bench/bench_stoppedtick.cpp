@@ -3,7 +3,8 @@
 // stops: the window check, then the position reads and an autopilot write,
 // against the running stand-in stopped with SIGSTOP either before a tick or
 // between its window check and its reads. Prints the longest tick of each case
-// and the time until both are back after SIGCONT. Goal: no tick over 6 s.
+// and of the first two together (an overdue timer fires again at once), and
+// the time until both are back after SIGCONT. Goal: nothing over 6 s.
 
 #include "automation/SimulatorWindow.h"
 #include "moddllcomms.h"
@@ -75,17 +76,26 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const auto stop = [&simulator] { simulator.signal(SIGSTOP); };
+    const std::function<void()> stop = [&simulator] { simulator.signal(SIGSTOP); };
     for (const bool duringTick : {false, true}) {
         if (!duringTick)
             stop();
+        // An overdue timer fires again at once, so the first two ticks block the
+        // interface back to back.
         qint64 worst = 0;
-        for (int second = 0; second < 5; ++second)
-            worst = std::max(worst, tick(window, link, duringTick && second == 0 ? stop : nullptr));
+        qint64 firstTwo = 0;
+        for (int second = 0; second < 5; ++second) {
+            const qint64 spent =
+                tick(window, link, duringTick && second == 0 ? stop : std::function<void()>());
+            worst = std::max(worst, spent);
+            if (second < 2)
+                firstTwo += spent;
+        }
         std::printf("%-52s %8lld ms\n",
                     duringTick ? "longest tick, stopped between check and reads"
                                : "longest tick, stopped before the tick",
                     worst);
+        std::printf("%-52s %8lld ms\n", "first two ticks together", firstTwo);
 
         simulator.signal(SIGCONT);
         QElapsedTimer back;
