@@ -137,8 +137,12 @@ double headingFromWord(qint32 word)
 
 std::optional<qint32> headingToWord(double degrees)
 {
-    const double units = degrees > 180.0 ? -(360.0 - (degrees - 1.0)) * HeadingUnitsPerDegree
-                                         : (degrees - 1.0) * HeadingUnitsPerDegree;
+    double units = degrees > 180.0 ? -(360.0 - (degrees - 1.0)) * HeadingUnitsPerDegree
+                                   : (degrees - 1.0) * HeadingUnitsPerDegree;
+    // Just above 180 degrees the backward count lies beyond the word; the same
+    // angle a whole turn on is in range, and the simulator reads both alike.
+    if (!roundToInt32(units))
+        units += 360.0 * HeadingUnitsPerDegree;
     return roundToInt32(units);
 }
 

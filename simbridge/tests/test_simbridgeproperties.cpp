@@ -4,10 +4,14 @@
 // stopping the aircraft.
 
 #include "FakeComms.h"
+#include "LinkConversions.h"
 #include "SimbridgeControl.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -45,6 +49,7 @@ private Q_SLOTS:
     void connectedSetWritesWord();
     void connectedGetConvertsWord_data();
     void connectedGetConvertsWord();
+    void everyHeadingIsSettable();
     void throttleWritesLeverAndKeepsRawCopy();
     void throttleEngineOutsideRangeRefusedAtOnce_data();
     void throttleEngineOutsideRangeRefusedAtOnce();
@@ -137,6 +142,9 @@ void TestSimbridgeProperties::connectedSetWritesWord_data()
     row("heading 1", "FS98PlaneHeading", 1.0, 0x580, littleEndian(0, 4));
     row("heading 180", "FS98PlaneHeading", 180.0, 0x580, littleEndian(179LL * 11927552, 4));
     row("heading 360", "FS98PlaneHeading", 360.0, 0x580, littleEndian(-11927552, 4));
+    // Just above 180 the backward count would leave the word: the forward one is written.
+    row("heading 180.5", "FS98PlaneHeading", 180.5, 0x580, littleEndian(2140995584, 4));
+    row("heading 181", "FS98PlaneHeading", 181.0, 0x580, littleEndian(-180LL * 11927552, 4));
     row("bank -214", "FS98PlaneBank", -214, 0x57C, littleEndian(-2140000000, 4));
     row("pitch 106", "FS98PlanePitch", 106, 0x578, littleEndian(1060000000, 4));
     row("left brake 100", "FS98LeftBrake", 100, 0xBC4, littleEndian(15000, 2));
@@ -203,6 +211,7 @@ void TestSimbridgeProperties::connectedGetConvertsWord_data()
     row("heading word -1 degree", "FS98PlaneHeading", 0x580, littleEndian(-11927552, 4), 360.0);
     row("heading 90", "FS98PlaneHeading", 0x580, littleEndian(1061552128, 4), 90.0);
     row("heading just under 1", "FS98PlaneHeading", 0x580, littleEndian(-10000, 4), 1.0);
+    row("heading 180.5", "FS98PlaneHeading", 0x580, littleEndian(2140995584, 4), 180.5);
     row("bank 15", "FS98PlaneBank", 0x57C, littleEndian(150000000, 4), 15);
     row("bank 2.5 to even", "FS98PlaneBank", 0x57C, littleEndian(25000000, 4), 2);
     row("IAS 250", "FS98PlaneIAS", 0x2BC, littleEndian(250 * 128, 4), 250.0);
@@ -249,6 +258,21 @@ void TestSimbridgeProperties::connectedGetConvertsWord()
     QCOMPARE(value.toString(), expected.toString());
     QCOMPARE(control.lastError(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+// Every heading to a hundredth of a degree fits the word and reads back as the
+// same direction (headings below 1 degree read a turn on, as the word counts
+// from 1 degree).
+void TestSimbridgeProperties::everyHeadingIsSettable()
+{
+    for (int hundredths = 0; hundredths <= 36000; ++hundredths) {
+        const double heading = hundredths / 100.0;
+        const std::optional<qint32> word = linkconv::headingToWord(heading);
+        QVERIFY2(word, qPrintable(QString::number(heading)));
+        const double back = linkconv::headingFromWord(*word);
+        QVERIFY2(std::abs(std::remainder(back - heading, 360.0)) < 0.006,
+                 qPrintable(QStringLiteral("%1 reads %2").arg(heading).arg(back)));
+    }
 }
 
 void TestSimbridgeProperties::throttleWritesLeverAndKeepsRawCopy()
@@ -437,7 +461,6 @@ void TestSimbridgeProperties::overflowRaisedBeforeAnythingIsWritten_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariant>("value");
     QTest::newRow("longitude +180") << QStringLiteral("FS98PlaneLongitude") << QVariant(180.0);
-    QTest::newRow("heading 180.5") << QStringLiteral("FS98PlaneHeading") << QVariant(180.5);
     QTest::newRow("tower longitude 360") << QStringLiteral("FS98CTLongitude") << QVariant(360.0);
     QTest::newRow("tower altitude") << QStringLiteral("FS98CTAltitude") << QVariant(200000);
     QTest::newRow("plane speed 3e9") << QStringLiteral("FS98PlaneSpeed") << QVariant(3e9);
