@@ -27,6 +27,15 @@ void Scenery::addAirport(const SceneryAirport &airport)
 {
     m_airportCells[cellOf(airport.latitude, airport.longitude)].push_back(int(m_airports.size()));
     m_airports.push_back(airport);
+    addLandmark(airport.latitude, airport.longitude, airport.elevationFeet);
+}
+
+void Scenery::addLandmark(double latitude, double longitude, double elevationFeet)
+{
+    m_landmarkCells[cellOf(latitude, longitude)].push_back(int(m_landmarks.size()));
+    m_landmarks.push_back({latitude, longitude, elevationFeet});
+    m_plateauNm.clear();
+    m_corners.clear();
 }
 
 void Scenery::addRunway(const SceneryRunway &runway)
@@ -105,37 +114,101 @@ Surface Scenery::surfaceAt(double latitude, double longitude) const
     return {terrainElevation(latitude, longitude), false};
 }
 
-// The ground between airports: each airport's elevation covers its plateau, and
-// further out the airports within reach are blended by inverse square distance
-// from their plateaus, so the ground is continuous near airports.
+// The ground: the lattice, except around an airport, whose plateau holds its
+// elevation and whose rim eases into the lattice. Plateaus and rims never
+// overlap, so at most one airport shapes a point.
 double Scenery::terrainElevation(double latitude, double longitude) const
 {
-    double weightSum = 0;
-    double weightedElevation = 0;
-    double nearest = std::numeric_limits<double>::max();
-    double nearestElevation = 0;
-    forCellsAround(latitude, longitude, TerrainReachNm, m_airportCells, [&](int index) {
+    const double lattice = latticeElevation(latitude, longitude);
+    const std::vector<double> &plateauNm = plateaus();
+    double ground = lattice;
+    forCellsAround(latitude, longitude, 2 * AirportPlateauNm, m_airportCells, [&](int index) {
         const SceneryAirport &airport = m_airports[size_t(index)];
-        if (std::abs(airport.latitude - latitude) * GeoMath::NmPerDegreeLatitude > TerrainReachNm)
-            return;
+        const double plateau = plateauNm[size_t(index)];
         const double distance =
             GeoMath::distanceNm(latitude, longitude, airport.latitude, airport.longitude);
-        if (distance > TerrainReachNm)
+        if (distance >= 2 * plateau)
             return;
-        if (distance < nearest) {
-            nearest = distance;
-            nearestElevation = airport.elevationFeet;
-        }
-        const double fromPlateau = std::max(distance - AirportPlateauNm, 1e-6);
-        const double weight = 1.0 / (fromPlateau * fromPlateau);
-        weightSum += weight;
-        weightedElevation += weight * airport.elevationFeet;
+        const double out = std::clamp((distance - plateau) / plateau, 0.0, 1.0);
+        const double rim = out * out * (3 - 2 * out);
+        ground = airport.elevationFeet + (lattice - airport.elevationFeet) * rim;
     });
-    if (weightSum == 0)
-        return 0;
-    if (nearest <= AirportPlateauNm)
-        return nearestElevation;
-    return weightedElevation / weightSum;
+    return ground;
+}
+
+const std::vector<double> &Scenery::plateaus() const
+{
+    if (m_plateauNm.size() == m_airports.size())
+        return m_plateauNm;
+    m_plateauNm.assign(m_airports.size(), AirportPlateauNm);
+    for (size_t i = 0; i < m_airports.size(); ++i) {
+        const SceneryAirport &airport = m_airports[i];
+        forCellsAround(airport.latitude, airport.longitude, 4 * AirportPlateauNm, m_airportCells,
+                       [&](int other) {
+                           if (size_t(other) == i)
+                               return;
+                           const SceneryAirport &near = m_airports[size_t(other)];
+                           const double apart = GeoMath::distanceNm(
+                               airport.latitude, airport.longitude, near.latitude, near.longitude);
+                           m_plateauNm[i] = std::min(m_plateauNm[i], apart / 4);
+                       });
+    }
+    return m_plateauNm;
+}
+
+// Bilinear between the four corners of the lattice around the point.
+double Scenery::latticeElevation(double latitude, double longitude) const
+{
+    const double row = (std::clamp(latitude, -90.0, 90.0) + 90.0) / TerrainLatticeDegrees;
+    const double column = GeoMath::normalized(longitude + 180.0) / TerrainLatticeDegrees;
+    const int r = std::min(static_cast<int>(std::floor(row)), int(180 / TerrainLatticeDegrees) - 1);
+    const int c = static_cast<int>(std::floor(column));
+    const double up = row - r;
+    const double east = column - c;
+    const double south = cornerElevation(r, c) * (1 - east) + cornerElevation(r, c + 1) * east;
+    const double north =
+        cornerElevation(r + 1, c) * (1 - east) + cornerElevation(r + 1, c + 1) * east;
+    return south * (1 - up) + north * up;
+}
+
+double Scenery::cornerElevation(int row, int column) const
+{
+    const int columns = static_cast<int>(std::lround(360 / TerrainLatticeDegrees));
+    column %= columns;
+    const qint64 key = qint64(row) * columns + column;
+    const auto found = m_corners.constFind(key);
+    if (found != m_corners.constEnd())
+        return found.value();
+    const double elevation =
+        placesElevation(row * TerrainLatticeDegrees - 90.0, column * TerrainLatticeDegrees - 180.0);
+    m_corners.insert(key, elevation);
+    return elevation;
+}
+
+// The places around a corner blended by inverse square distance.
+double Scenery::placesElevation(double latitude, double longitude) const
+{
+    for (double radius = TerrainNearNm; radius <= TerrainReachNm; radius *= 2) {
+        int count = 0;
+        double weightSum = 0;
+        double weighted = 0;
+        forCellsAround(latitude, longitude, radius, m_landmarkCells, [&](int index) {
+            const Landmark &place = m_landmarks[size_t(index)];
+            if (std::abs(place.latitude - latitude) * GeoMath::NmPerDegreeLatitude > radius)
+                return;
+            const double distance =
+                GeoMath::distanceNm(latitude, longitude, place.latitude, place.longitude);
+            if (distance > radius)
+                return;
+            const double weight = 1.0 / (distance * distance + 1.0);
+            ++count;
+            weightSum += weight;
+            weighted += weight * place.elevationFeet;
+        });
+        if (count >= TerrainFewestPlaces || (count > 0 && radius * 2 > TerrainReachNm))
+            return weighted / weightSum;
+    }
+    return 0;
 }
 
 std::vector<int> Scenery::runwaysNear(double latitude, double longitude, double radiusNm) const

@@ -48,9 +48,19 @@ public:
     // extends past either end.
     static constexpr double RunwayHalfWidthFeet = 100;
     static constexpr double RunwayOverrunFeet = 300;
-    // Airport elevations shape the ground out to this distance; beyond it lies sea level.
-    static constexpr double TerrainReachNm = 20;
-    // Within this distance of an airport the ground is the airport's elevation.
+    // The ground between places is worked out at the corners of a lattice this
+    // many degrees wide, from the places of known elevation around each corner,
+    // and interpolated between the corners, so that it has no steps anywhere.
+    static constexpr double TerrainLatticeDegrees = 0.1;
+    // A corner takes the places within TerrainNearNm, or when there are fewer
+    // than TerrainFewestPlaces, within twice, four times... that distance up to
+    // TerrainReachNm. Beyond reach of any place lies sea level.
+    static constexpr double TerrainNearNm = 30;
+    static constexpr int TerrainFewestPlaces = 3;
+    static constexpr double TerrainReachNm = 480;
+    // Within this distance of an airport the ground is the airport's elevation
+    // (nearer airports shrink it to a quarter of the distance between them), and
+    // out to twice it the ground eases into the surrounding lattice.
     static constexpr double AirportPlateauNm = 2;
 
     // Reads the active airports of the tables Locations and Runways of a location
@@ -58,6 +68,9 @@ public:
     bool load(const QString &storePath, QString *error);
 
     void addAirport(const SceneryAirport &airport);
+    // A place other than an airport whose elevation is known: it shapes the
+    // ground between the airports.
+    void addLandmark(double latitude, double longitude, double elevationFeet);
     void addRunway(const SceneryRunway &runway);
 
     // Sets every runway's true heading from its magnetic heading and the
@@ -83,10 +96,28 @@ private:
     void forCellsAround(double latitude, double longitude, double radiusNm,
                         const QHash<qint32, std::vector<int>> &grid, Visit visit) const;
     double terrainElevation(double latitude, double longitude) const;
+    double latticeElevation(double latitude, double longitude) const;
+    double cornerElevation(int row, int column) const;
+    double placesElevation(double latitude, double longitude) const;
+    const std::vector<double> &plateaus() const;
+
+    struct Landmark
+    {
+        double latitude = 0;
+        double longitude = 0;
+        double elevationFeet = 0;
+    };
 
     std::vector<SceneryAirport> m_airports;
     std::vector<SceneryRunway> m_runways;
     QHash<qint32, std::vector<int>> m_airportCells;
     QHash<qint32, std::vector<int>> m_runwayCells;
+    // Every place of known elevation, the airports among them.
+    std::vector<Landmark> m_landmarks;
+    QHash<qint32, std::vector<int>> m_landmarkCells;
+    // Worked out on first use: each airport's plateau radius, and the lattice
+    // corners visited so far.
+    mutable std::vector<double> m_plateauNm;
+    mutable QHash<qint64, double> m_corners;
     double m_longestRunwayFeet = 0;
 };

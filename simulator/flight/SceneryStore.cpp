@@ -53,6 +53,27 @@ bool readAirports(QSqlDatabase &db, Scenery &scenery, QString *error)
     return true;
 }
 
+// Other places shape the ground only where their elevation is known: many
+// beacons carry 0 for none, which would sink high ground to the sea.
+bool readLandmarks(QSqlDatabase &db, Scenery &scenery, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("SELECT latreagon, latdegrees, latminutes, latseconds,"
+                           " longreagon, longdegrees, longminutes, longseconds, elevation"
+                           " FROM Locations WHERE active <> 0 AND isairport = 0 AND elevation > 0"
+                           " ORDER BY locid"))) {
+        *error = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        scenery.addLandmark(minuteCoordinate(query, 0, QLatin1Char('S')),
+                            minuteCoordinate(query, 4, QLatin1Char('W')),
+                            query.value(8).toDouble());
+    return true;
+}
+
 bool readRunways(QSqlDatabase &db, Scenery &scenery, QString *error)
 {
     QSqlQuery query(db);
@@ -102,7 +123,7 @@ bool Scenery::load(const QString &storePath, QString *error)
             if (!db.open())
                 reason = db.lastError().text();
             else if (hasLocationTables(db, &reason) && readAirports(db, loaded, &reason) &&
-                     readRunways(db, loaded, &reason))
+                     readLandmarks(db, loaded, &reason) && readRunways(db, loaded, &reason))
                 *this = std::move(loaded);
             db.close();
         }

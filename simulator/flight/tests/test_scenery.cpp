@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
+Q_DECLARE_METATYPE(SceneryAirport)
+
 namespace {
 
 struct LocationRow
@@ -91,6 +95,8 @@ private slots:
     void refusesWhatIsNotAStore();
     void groundUnderAPoint_data();
     void groundUnderAPoint();
+    void groundAlongALine_data();
+    void groundAlongALine();
     void runwayEndAhead_data();
     void runwayEndAhead();
 
@@ -197,14 +203,18 @@ void TestSceneryStore::groundUnderAPoint_data()
     QTest::addColumn<double>("northNm");
     QTest::addColumn<double>("eastFeet"); // from the threshold of runway 09
     QTest::addColumn<double>("elevation");
+    QTest::addColumn<double>("within");
     QTest::addColumn<bool>("onRunway");
-    QTest::newRow("threshold") << 0.0 << 0.0 << 1400.0 << true;
-    QTest::newRow("far end") << 0.0 << 10000.0 << 1400.0 << true;
-    QTest::newRow("beyond the overrun") << 0.0 << 10400.0 << 1400.0 << false;
-    QTest::newRow("beside the runway") << 0.05 << 5000.0 << 1400.0 << false;
-    QTest::newRow("north of the field, level with the coast") << 15.0 << 5000.0 << 700.0 << false;
-    QTest::newRow("at the coast") << 30.0 << 0.0 << 0.0 << false;
-    QTest::newRow("out of reach") << -60.0 << 0.0 << 0.0 << false;
+    QTest::newRow("threshold") << 0.0 << 0.0 << 1400.0 << 0.0 << true;
+    QTest::newRow("far end") << 0.0 << 10000.0 << 1400.0 << 0.0 << true;
+    QTest::newRow("beyond the overrun") << 0.0 << 10400.0 << 1400.0 << 0.0 << false;
+    QTest::newRow("beside the runway") << 0.05 << 5000.0 << 1400.0 << 0.0 << false;
+    QTest::newRow("north of the field, level with the coast")
+        << 15.0 << 5000.0 << 700.0 << 40.0 << false;
+    QTest::newRow("at the coast") << 30.0 << 0.0 << 0.0 << 0.0 << false;
+    // Beyond both, the nearer field still counts for most.
+    QTest::newRow("60 NM south of the field") << -60.0 << 0.0 << 969.0 << 60.0 << false;
+    QTest::newRow("out of reach of every place") << -600.0 << 0.0 << 0.0 << 0.0 << false;
 }
 
 void TestSceneryStore::groundUnderAPoint()
@@ -212,14 +222,75 @@ void TestSceneryStore::groundUnderAPoint()
     QFETCH(double, northNm);
     QFETCH(double, eastFeet);
     QFETCH(double, elevation);
+    QFETCH(double, within);
     QFETCH(bool, onRunway);
     const Scenery scenery = TestScenery::make();
     const Surface surface =
         scenery.surfaceAt(TestScenery::FieldLatitude + northNm / 60,
                           TestScenery::FieldLongitude + TestScenery::degreesEastFor(eastFeet));
-    QVERIFY2(qAbs(surface.elevationFeet - elevation) < 2,
+    QVERIFY2(qAbs(surface.elevationFeet - elevation) <= within + 0.5,
              qPrintable(QString::number(surface.elevationFeet)));
     QCOMPARE(surface.onRunway, onRunway);
+}
+
+// Walking a line in steps of 0.02 NM, the ground never jumps (no walls where a
+// place comes into reach) and never falls to the sea between high places.
+void TestSceneryStore::groundAlongALine_data()
+{
+    QTest::addColumn<QList<SceneryAirport>>("airports");
+    QTest::addColumn<double>("fromLatitude");
+    QTest::addColumn<double>("fromLongitude");
+    QTest::addColumn<double>("toLatitude");
+    QTest::addColumn<double>("toLongitude");
+    QTest::addColumn<double>("lowest");
+    const SceneryAirport field{1, QStringLiteral("[Test] Field"), 47.0, 8.0, 1400};
+    const SceneryAirport coast{2, QStringLiteral("[Test] Coast"), 47.5, 8.0, 0};
+    QTest::newRow("from far south over the field to the coast")
+        << QList<SceneryAirport>{field, coast} << 45.5 << 8.0 << 47.6 << 8.0 << 0.0;
+    const SceneryAirport denver{11175, QStringLiteral("[Denver] Denver International Airport"),
+                                39.85, -104.6667, 5431};
+    const SceneryAirport centennial{11174, QStringLiteral("[Denver] Centennial Airport"), 39.5667,
+                                    -104.8333, 5885};
+    const SceneryAirport springs{
+        11173, QStringLiteral("[Colorado Springs] City of Colorado Springs Municipal Airport"),
+        38.8, -104.7, 6187};
+    QTest::newRow("Denver to Colorado Springs")
+        << QList<SceneryAirport>{denver, centennial, springs} << 39.85 << -104.6667 << 38.8
+        << -104.7 << 5400.0;
+    QTest::newRow("two high fields alone, 60 NM apart")
+        << QList<SceneryAirport>{denver, springs} << 39.85 << -104.6667 << 38.8 << -104.7 << 5400.0;
+}
+
+void TestSceneryStore::groundAlongALine()
+{
+    QFETCH(QList<SceneryAirport>, airports);
+    QFETCH(double, fromLatitude);
+    QFETCH(double, fromLongitude);
+    QFETCH(double, toLatitude);
+    QFETCH(double, toLongitude);
+    QFETCH(double, lowest);
+    Scenery scenery;
+    for (const SceneryAirport &airport : std::as_const(airports))
+        scenery.addAirport(airport);
+    const double lengthNm =
+        GeoMath::distanceNm(fromLatitude, fromLongitude, toLatitude, toLongitude);
+    const int steps = int(lengthNm / 0.02);
+    double before = scenery.surfaceAt(fromLatitude, fromLongitude).elevationFeet;
+    double least = before;
+    for (int i = 1; i <= steps; ++i) {
+        const double along = double(i) / steps;
+        const double latitude = fromLatitude + (toLatitude - fromLatitude) * along;
+        const double longitude = fromLongitude + (toLongitude - fromLongitude) * along;
+        const double ground = scenery.surfaceAt(latitude, longitude).elevationFeet;
+        QVERIFY2(std::abs(ground - before) < 25,
+                 qPrintable(QStringLiteral("%1 ft to %2 ft at %3 NM")
+                                .arg(before)
+                                .arg(ground)
+                                .arg(along * lengthNm)));
+        least = std::min(least, ground);
+        before = ground;
+    }
+    QVERIFY2(least >= lowest, qPrintable(QString::number(least)));
 }
 
 void TestSceneryStore::runwayEndAhead_data()
