@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Onto the runway, into the air and the tower views, end to end against the
-// running simulator stand-in: Navoria's strip and main screen over the shipped
-// location store, the link through vanelink and the simulator's windows through
-// its window socket. With NAVORIA_SCREENSHOTS naming a folder, pictures of the
+// Onto the runway, into the air, the tower views and a flight over rising
+// ground, end to end against the running simulator stand-in: Navoria's strip
+// and main screen over the shipped location store, the link through vanelink
+// and the simulator's windows through its window socket. With NAVORIA_SCREENSHOTS naming a folder, pictures of the
 // placed aircraft, the climb-out and the tower view with its dialog are saved.
 
 #include "automation/CourseFollowing.h"
@@ -36,12 +36,17 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 const QString Area = QStringLiteral("United Kingdom");
 const QString Heathrow = QStringLiteral("[London] London Heathrow Airport");
 const QString Kidlington = QStringLiteral("[Kidlington] Oxford (Kidlington) Airport");
+const QString Colorado = QStringLiteral("United States - Colorado");
+const QString Denver = QStringLiteral("[Denver] Denver International Airport");
+const QString ColoradoSprings =
+    QStringLiteral("[Colorado Springs] City of Colorado Springs Municipal Airport");
 
 bool photographing()
 {
@@ -93,8 +98,8 @@ private Q_SLOTS:
         QVERIFY(m_takeoff && m_tower);
         connectLink();
 
-        chooseRunway(Departure, Heathrow, QStringLiteral("09L"));
-        chooseRunway(Destination, Kidlington, QStringLiteral("01"));
+        chooseRunway(Departure, QStringLiteral("09L"), Heathrow);
+        chooseRunway(Destination, QStringLiteral("01"), Kidlington);
     }
 
     void cleanupTestCase()
@@ -232,10 +237,69 @@ private Q_SLOTS:
         QVERIFY(!m_link->FS98Pause());
     }
 
-private:
-    void startSimulator(const QStringList &extra)
+    // Denver 17L lies 180.05 degrees true, where the heading word once could
+    // not be written. Placed there from a heading far off, the aircraft takes
+    // off along the runway with LandMe chosen, climbs out over the plateau, then
+    // flies to Colorado Springs, 6187 ft up 60 NM south, without ever coming
+    // down near the ground on the way, and lands there.
+    void denverToColoradoSpringsOverRisingGround()
     {
-        QVERIFY(m_simulator.start(m_folder, 3000, 8, extra));
+        m_link->FS98Disconnect();
+        m_simulator.stop();
+        startSimulator({}, 16);
+        connectLink();
+        chooseRunway(Departure, QStringLiteral("17L"), Denver, Colorado);
+        chooseRunway(Destination, QStringLiteral("35R"), ColoradoSprings, Colorado);
+        m_link->setFS98PlaneHeading(39.5);
+        placeOnRunway();
+
+        const runwayrecord runway = departureRunway();
+        const double wanted = Takeoff::trueHeading(
+            *runway.runwayheading, m_screen->magmodel().magneticdeclination(
+                                       runway.latitude.degrees, -runway.longitude.degrees));
+        QVERIFY2(wanted > 180 && wanted < 180.96, qPrintable(QString::number(wanted)));
+        QVERIFY2(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 0.1,
+                 qPrintable(QString::number(m_link->FS98PlaneHeading())));
+        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
+
+        CourseFollowing &course = m_screen->coursefollowing();
+        course.setheadingmode(HeadingMode::LandMe);
+        course.scrautoalt()->setValue(300); // the default 3000 ft, below both fields
+        hideMainScreen();
+        m_link->setFS98IgnoreCrashes(0);
+        m_strip->menu().mpoptakeoff->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_takeoff->state() == TakeoffState::ClimbOut, 30000);
+        QVERIFY(!m_link->FS98Crashed());
+        QVERIFY(!m_link->FS98Landme());
+        QTRY_VERIFY_WITH_TIMEOUT(m_takeoff->state() == TakeoffState::Idle, 60000);
+        QVERIFY(!m_link->FS98Crashed());
+
+        // En route: sampled until the landing is handed to the simulator.
+        int lowest = std::numeric_limits<int>::max();
+        QString where;
+        const auto enRoute = [&] {
+            const qint32 height = m_link->FS98PlaneAltitude() - m_link->FS98GroundAltitude();
+            if (height < lowest) {
+                lowest = height;
+                where = m_screen->lbldist()->text();
+            }
+            return course.headingmode() == HeadingMode::AutoUpdate || m_link->FS98Crashed();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(enRoute(), 240000);
+        QVERIFY(!m_link->FS98Crashed());
+        QVERIFY2(
+            lowest > 900,
+            qPrintable(QStringLiteral("%1 ft above the ground, %2 out").arg(lowest).arg(where)));
+        QVERIFY(m_link->FS98Landme());
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98OnTheGround() && m_link->FS98PlaneIAS() < 1, 120000);
+        QVERIFY(!m_link->FS98Crashed());
+        QVERIFY(leadingNumber(m_screen->lbldist()->text()) < 3);
+    }
+
+private:
+    void startSimulator(const QStringList &extra, int timeAcceleration = 8)
+    {
+        QVERIFY(m_simulator.start(m_folder, 3000, timeAcceleration, extra));
     }
 
     void connectLink()
@@ -245,10 +309,11 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(m_strip->simulatorWindow().minimisedcheck(), 10000);
     }
 
-    void chooseRunway(RouteEnd end, const QString &place, const QString &runway)
+    void chooseRunway(RouteEnd end, const QString &runway, const QString &place,
+                      const QString &inArea = Area)
     {
         const RoutePanel &p = m_screen->panel(end);
-        const int area = findExact(p.cboareas, Area);
+        const int area = findExact(p.cboareas, inArea);
         QVERIFY(area >= 0);
         m_screen->selectEntry(p.cboareas, area);
         const int at = findExact(p.cbolocations, place);

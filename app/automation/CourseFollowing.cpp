@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -41,6 +42,20 @@ constexpr AircraftRule AircraftRules[] = {
     {"Sopwith Camel", true, false, false, false},
 };
 constexpr AircraftRule OtherAircraft = {"", true, true, true, false};
+
+// The lowest altitude clear of the known fields among these; none when no
+// field is known.
+std::optional<int> clearOf(std::initializer_list<std::optional<int>> fields)
+{
+    std::optional<int> highest;
+    for (const std::optional<int> &field : fields) {
+        if (field && (!highest || *field > *highest))
+            highest = field;
+    }
+    if (!highest)
+        return std::nullopt;
+    return *highest + CourseFollowing::LowestTargetHeight;
+}
 
 const AircraftRule &ruleFor(const QString &title)
 {
@@ -73,6 +88,10 @@ CourseFollowing::CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, QL
 {
     if (!m_services.letEventsRun)
         m_services.letEventsRun = [] { QCoreApplication::processEvents(); };
+    if (!m_services.fieldelevations)
+        m_services.fieldelevations = [] { return FieldElevations{}; };
+    if (!m_services.simulatorgone)
+        m_services.simulatorgone = [](bool) {};
     const auto makeTimer = [this](const char *name, int interval) {
         auto *timer = new QTimer(this);
         timer->setObjectName(QString::fromLatin1(name));
@@ -152,6 +171,7 @@ void CourseFollowing::updatetick_Timer()
     m_services.flightsim();
     if (!m_flags.simavailable) {
         setheadingmode(HeadingMode::Manual);
+        setSimulatorGone(true);
         return;
     }
     m_services.getcurlocation();
@@ -179,32 +199,50 @@ void CourseFollowing::newheading()
     // reports it and the next step runs.
     if (m_chkaltitude->isChecked()) {
         const int ground = m_link->FS98GroundAltitude();
-        if (leadingNumber(m_lbldist->text()) < ApproachDistance) {
-            const int target = ground + ApproachHeight;
-            const qint32 altitude = m_link->FS98PlaneAltitude();
-            const int height = std::abs(altitude - ground);
-            if (height > ApproachHeight - ApproachBand && height < ApproachHeight + ApproachBand)
-                m_link->setFS98APVerticalSpeed(0);
-            else if (altitude < target)
-                m_link->setFS98APVerticalSpeed(ApproachClimbRate);
-            else if (altitude > target)
-                m_link->setFS98APVerticalSpeed(ApproachDescentRate);
-            m_link->setFS98APAltitudeHold(true);
-            m_link->setFS98APAltitude(target);
-        } else {
-            const double cruise = leadingNumber(m_lblautoalt->text());
-            if (m_link->FS98PlaneAltitude() < ground + cruise)
-                m_link->setFS98APVerticalSpeed(CruiseClimbRate);
-            if (m_link->FS98PlaneAltitude() > ground + cruise)
-                m_link->setFS98APVerticalSpeed(CruiseDescentRate);
-            m_link->setFS98APAltitudeHold(true);
-            // The cruise figure is the altitude to hold, but never one that
-            // would put the aircraft into high ground.
-            m_link->setFS98APAltitude(std::max(cruise, double(ground + LowestTargetHeight)));
-        }
+        const FieldElevations fields = m_services.fieldelevations();
+        if (leadingNumber(m_lbldist->text()) < ApproachDistance)
+            approachAltitude(ground, fields);
+        else
+            cruiseAltitude(ground, fields);
         throttle();
     }
     m_apwason = true;
+}
+
+// The approach height over the ground, and clear of the destination's field
+// when the ground under the aircraft lies lower.
+void CourseFollowing::approachAltitude(int ground, const FieldElevations &fields)
+{
+    const int target = std::max(ground + ApproachHeight,
+                                clearOf({fields.destination}).value_or(ground + ApproachHeight));
+    const qint32 altitude = m_link->FS98PlaneAltitude();
+    if (std::abs(altitude - target) < ApproachBand)
+        m_link->setFS98APVerticalSpeed(0);
+    else if (altitude < target)
+        m_link->setFS98APVerticalSpeed(ApproachClimbRate);
+    else if (altitude > target)
+        m_link->setFS98APVerticalSpeed(ApproachDescentRate);
+    m_link->setFS98APAltitudeHold(true);
+    m_link->setFS98APAltitude(target);
+}
+
+// The cruise figure is the altitude to hold, but never one that would put the
+// aircraft into high ground, nor one below the two fields: the ground under the
+// aircraft says nothing of the ground ahead, which rises at least to them.
+void CourseFollowing::cruiseAltitude(int ground, const FieldElevations &fields)
+{
+    const double cruise = leadingNumber(m_lblautoalt->text());
+    const double target =
+        std::max({cruise, double(ground + LowestTargetHeight),
+                  double(clearOf({fields.departure, fields.destination}).value_or(0))});
+    const qint32 below = m_link->FS98PlaneAltitude();
+    if (below < ground + cruise || below < target)
+        m_link->setFS98APVerticalSpeed(CruiseClimbRate);
+    const qint32 above = m_link->FS98PlaneAltitude();
+    if (above > ground + cruise && above > target)
+        m_link->setFS98APVerticalSpeed(CruiseDescentRate);
+    m_link->setFS98APAltitudeHold(true);
+    m_link->setFS98APAltitude(target);
 }
 
 void CourseFollowing::throttle()
@@ -227,8 +265,24 @@ void CourseFollowing::throttle()
         m_link->setFS98Throttle(engine, static_cast<qint16>(m_link->FS98Throttle(engine) + change));
 }
 
+// What was read from the simulator no longer holds once it has gone: the
+// screens say so, and the aircraft status stops naming the aircraft (the
+// situation file it is read from outlives the simulator) until it is back.
+void CourseFollowing::setSimulatorGone(bool gone)
+{
+    m_simulatorgone = gone;
+    if (gone)
+        m_lblcurrentaircraft->setText(notRunningText());
+    m_services.simulatorgone(gone);
+}
+
 void CourseFollowing::timaircraft_Timer()
 {
+    if (m_simulatorgone) {
+        if (!m_services.flightsim())
+            return;
+        setSimulatorGone(false);
+    }
     m_lblcurrentaircraft->setText(m_services.currentaircraft());
     if (m_lblcurrentaircraft->text() == m_lastaircraft)
         return;
@@ -267,10 +321,19 @@ void CourseFollowing::landingcheck()
 {
     if (leadingNumber(m_lbldist->text()) >= LandingDistance)
         return;
+    // Armed on the ground or before the takeoff has handed over, the landing
+    // would take the aircraft straight back down.
+    if (takeoffRunning() || m_link->FS98OnTheGround())
+        return;
     if (m_link->FS98FlapsPosition() != LandingFlaps)
         m_link->setFS98FlapsPosition(LandingFlaps);
     setheadingmode(HeadingMode::AutoUpdate);
     landme();
+}
+
+bool CourseFollowing::takeoffRunning() const
+{
+    return m_timtakeoff && m_timtakeoff->isActive();
 }
 
 void CourseFollowing::landme()

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -29,6 +30,15 @@ class CourseFollowing : public QObject
     Q_OBJECT
 
 public:
+    // Elevations in feet of the places chosen as departure and destination, not
+    // of the aircraft's position that the departure follows en route; empty when
+    // not known.
+    struct FieldElevations
+    {
+        std::optional<int> departure;
+        std::optional<int> destination;
+    };
+
     // What course following takes from the screen around it.
     struct Services
     {
@@ -38,6 +48,9 @@ public:
         std::function<QString()> currentaircraft; // title of the simulator's aircraft
         std::function<void()> showEnRoute;        // DEPARTURE caption "DEPARTURE - (EN ROUTE)"
         std::function<void()> letEventsRun;       // default QCoreApplication::processEvents()
+        std::function<FieldElevations()> fieldelevations; // default: none known
+        // Tells the screens that the simulator has gone (true) or is back (false).
+        std::function<void(bool)> simulatorgone;
     };
 
     // The autopilot's climb rates in feet per minute below the target altitude:
@@ -47,8 +60,10 @@ public:
     static constexpr float CruiseClimbRate = 800;
     static constexpr float ApproachDescentRate = -1200;
     static constexpr float CruiseDescentRate = -850;
-    static constexpr int ApproachHeight = 3000;     // above the ground within 10 NM
-    static constexpr int LowestTargetHeight = 1000; // the autopilot altitude never below this
+    static constexpr int ApproachHeight = 3000; // above the ground within 10 NM
+    // The autopilot altitude never below this over the ground, nor en route over
+    // the two fields, nor within the approach distance over the destination.
+    static constexpr int LowestTargetHeight = 1000;
     static constexpr qint16 LandingFlaps = 6141;
     static constexpr int UpdateIntervalMs = 1000;
     static constexpr int AircraftWatchIntervalMs = 6000;
@@ -91,6 +106,11 @@ public:
     // Pulses the simulator's landing switch, leaving it on.
     void landme();
 
+    // The aircraft status while the simulator is not there.
+    static QString notRunningText();
+    // An update found the simulator gone; the aircraft watch looks for its return.
+    bool simulatorgone() const { return m_simulatorgone; }
+
     bool apwason() const { return m_apwason; }
     QString lastaircraft() const { return m_lastaircraft; }
 
@@ -112,6 +132,10 @@ private:
     void buildAircraftFrame(QWidget *page);
     void selectmode(HeadingMode mode);
     void landingcheck();
+    bool takeoffRunning() const;
+    void setSimulatorGone(bool gone);
+    void approachAltitude(int ground, const FieldElevations &fields);
+    void cruiseAltitude(int ground, const FieldElevations &fields);
     void scrupdate_Change(int value);
     void scrautoalt_Change(int value);
     void chkaltitude_Click(bool ticked);
@@ -123,6 +147,7 @@ private:
     Services m_services;
     HeadingMode m_mode = HeadingMode::Manual;
     bool m_apwason = false;
+    bool m_simulatorgone = false;
     QString m_lastaircraft;
 
     QTimer *m_timupdate = nullptr;

@@ -147,7 +147,12 @@ void CourseFollowing::buildAircraftFrame(QWidget *page)
     m_lblcurrentaircraft->setToolTip(MenuVisibleTip);
     m_lblcurrentaircraft->setAlignment(Qt::AlignCenter);
     m_lblcurrentaircraft->setWordWrap(true);
-    m_lblcurrentaircraft->setText(QStringLiteral("Flight Simulator is not running"));
+    m_lblcurrentaircraft->setText(notRunningText());
+}
+
+QString CourseFollowing::notRunningText()
+{
+    return QStringLiteral("Flight Simulator is not running");
 }
 
 QRadioButton *CourseFollowing::option(HeadingMode mode) const

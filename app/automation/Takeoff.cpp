@@ -301,6 +301,7 @@ void Takeoff::autotakeoff()
     for (int engine = 1; engine <= Engines; ++engine)
         link.setFS98Throttle(engine, 100);
     m_airborne = false;
+    m_climbedAway = false;
     m_timtakeoff->start();
     m_targets.mpopcanceltakeoff->setEnabled(true);
 }
@@ -326,6 +327,10 @@ void Takeoff::timtakeoff_Timer()
     }
     if (link.FS98OnTheGround()) {
         m_airborne = false;
+        if (m_climbedAway) {
+            landedEnding();
+            return;
+        }
         if (link.FS98PlaneIAS() > 70 && link.FS98FlapsPosition() != FlapsTakeoff) {
             link.setFS98FlapsPosition(FlapsTakeoff);
             link.setFS98APVerticalSpeed(800);
@@ -336,6 +341,8 @@ void Takeoff::timtakeoff_Timer()
         return;
     }
     m_airborne = true;
+    m_climbedAway =
+        m_climbedAway || link.FS98PlaneAltitude() > link.FS98GroundAltitude() + LandedAfterFeet;
     climbOut(link.FS98PlaneIAS());
 }
 
@@ -385,6 +392,15 @@ void Takeoff::completeTakeoff()
         link.setFS98APMaster(false);
         break;
     }
+}
+
+void Takeoff::landedEnding()
+{
+    SimbridgeControl &link = *m_targets.link;
+    link.setFS98APVerticalSpeed(0);
+    link.setFS98APAltitudeHold(false);
+    setIdle();
+    link.setFS98APMaster(false);
 }
 
 QString Takeoff::crashTitle()

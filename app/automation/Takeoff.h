@@ -77,6 +77,9 @@ public:
     static constexpr int MaxTrimPasses = 50;
     static constexpr int SettlePasses = 5;
     static constexpr double ClimbOutFeet = 1900;
+    // Back on the ground after climbing this far above it, the aircraft has
+    // landed (a landing armed elsewhere took it down): the takeoff is over.
+    static constexpr double LandedAfterFeet = 100;
 
     Takeoff(TakeoffTargets targets, QObject *parent = nullptr);
 
@@ -105,6 +108,7 @@ public:
 private:
     void setIdle();
     void crashEnding();
+    void landedEnding();
     void climbOut(double ias);
     void completeTakeoff();
     void startTimer(const std::function<QTimer *()> &timer);
@@ -115,4 +119,5 @@ private:
     CourseHandover m_handover;
     QTimer *m_timtakeoff;
     bool m_airborne = false;
+    bool m_climbedAway = false; // more than LandedAfterFeet above the ground in this takeoff
 };

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class AccessKeysFrame;
 class QComboBox;
@@ -57,6 +58,9 @@ public:
     // simulator is available.
     void getcurlocation();
     void cmdgetposition_Click();
+    // The simulator has gone (true) or is back (false): the departure's caption
+    // and the heading strip say so.
+    void simulatorgone(bool gone);
     void updatedetails();
 
     void cmdpage_Click(int index);
@@ -160,6 +164,9 @@ private:
     QPushButton *m_cmdgetposition = nullptr;
     QPushButton *m_ribrunwaylimit = nullptr;
     std::array<RoutePanel, 2> m_panels;
+    // The elevation of the place last shown in each panel; the departure's label
+    // follows the aircraft en route, and the course following still needs the field's.
+    std::array<std::optional<int>, 2> m_fieldelevation{};
     SearchPanels *m_search = nullptr;
     AccessKeysFrame *m_accesskeys = nullptr;
 };

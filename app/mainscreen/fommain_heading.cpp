@@ -30,6 +30,11 @@ void fommain::buildHeadingPage(QWidget *page)
     services.showEnRoute = [this] {
         m_panels[Departure].header->setText(QStringLiteral("DEPARTURE - (EN ROUTE)"));
     };
+    services.fieldelevations = [this] {
+        return CourseFollowing::FieldElevations{m_fieldelevation[Departure],
+                                                m_fieldelevation[Destination]};
+    };
+    services.simulatorgone = [this](bool gone) { simulatorgone(gone); };
     m_coursefollowing = new CourseFollowing(m_flags, m_simbridge, m_lblcourse, m_lbldist, page,
                                             std::move(services), this);
 
@@ -46,4 +51,12 @@ void fommain::buildHeadingPage(QWidget *page)
                                         menu.mpoprecalc, menu.mpopupdate, menu.mpopupdateposition,
                                         menu.mpopwhere->menuAction()},
                                        menu.mpopupdate);
+}
+
+void fommain::simulatorgone(bool gone)
+{
+    setHeader(Departure, gone ? QStringLiteral("DEPARTURE - (SIMULATOR CLOSED)")
+                              : QStringLiteral("DEPARTURE"));
+    if (m_strip)
+        m_strip->simulatorgone(gone);
 }

@@ -101,6 +101,7 @@ void fommain::clearPanel(RouteEnd end)
         detail->clear();
     p.lblposition->setText(QStringLiteral("Latitude/longitude to be selected"));
     p.ribposition->hide();
+    m_fieldelevation[end].reset();
 }
 
 void fommain::showCoordinate(QLabel *letter, QLabel *degrees, QLabel *minutes, QLabel *hundredths,
@@ -119,6 +120,7 @@ void fommain::showPosition(RouteEnd end, const MinuteCoordinate &latitude,
     showCoordinate(p.lblnorthsouth, p.lblnorthsouthd, p.lblnorthsouthm, p.lblnorthsouths, latitude);
     showCoordinate(p.lblwesteast, p.lblwesteastd, p.lblwesteastm, p.lblwesteasts, longitude);
     p.lblrunwayelev->setText(numberText(elevation));
+    m_fieldelevation[end] = elevation;
 }
 
 void fommain::fillPanel(RouteEnd end, const locationrecord &row)

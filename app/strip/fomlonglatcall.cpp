@@ -125,6 +125,11 @@ void fomlonglatcall::buildTopRow()
     m_lblcourse = placeValueLabel(this, QStringLiteral("lblcourse"), 1056, 12, 660, 264);
     placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Distance"), 1776, 48, 760, 228);
     m_lbldist = placeValueLabel(this, QStringLiteral("lbldist"), 2544, 12, 1000, 264);
+    m_lblsimgone = placeLabel(this, QStringLiteral("lblsimgone"),
+                              QStringLiteral("Flight Simulator has closed"), 336, 12, 3208, 264);
+    m_lblsimgone->setAlignment(Qt::AlignCenter);
+    m_lblsimgone->setAutoFillBackground(true);
+    m_lblsimgone->hide();
     placePopupCatcher(this, 0, StripWidth, RowHeight);
     m_cmdmove =
         placeButton(this, QStringLiteral("cmdmove"), QStringLiteral("X"),
@@ -138,6 +143,15 @@ void fomlonglatcall::buildTopRow()
     cyan.setColor(QPalette::ButtonText, Qt::black);
     m_cmddetails->setPalette(cyan);
     m_cmdmove->installEventFilter(this);
+}
+
+void fomlonglatcall::simulatorgone(bool gone)
+{
+    if (gone) {
+        m_lblcourse->clear();
+        m_lbldist->clear();
+    }
+    m_lblsimgone->setVisible(gone);
 }
 
 QWidget *fomlonglatcall::buildDetailPage(int index)

@@ -65,6 +65,11 @@ public:
 
     QLabel *lblcourse() const { return m_lblcourse; }
     QLabel *lbldist() const { return m_lbldist; }
+    // Over the heading and distance while the simulator has gone.
+    QLabel *lblsimgone() const { return m_lblsimgone; }
+    // The simulator has gone (true): the course read from it is cleared and the
+    // top row says so; false when it is back.
+    void simulatorgone(bool gone);
     QLabel *lblarea() const { return m_lblarea; }
     QLabel *lblname() const { return m_lblname; }
     QLabel *lblheight() const { return m_lblheight; }
@@ -182,6 +187,7 @@ private:
     QPushButton *m_cmddetails = nullptr;
     QLabel *m_lblcourse = nullptr;
     QLabel *m_lbldist = nullptr;
+    QLabel *m_lblsimgone = nullptr;
     std::array<QWidget *, 2> m_picdetail{};
     std::array<QPushButton *, 2> m_cmdnext{};
     std::array<QLabel *, 3> m_lblpop{};

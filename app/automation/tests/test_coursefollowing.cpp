@@ -52,8 +52,11 @@ private Q_SLOTS:
     void updatesOnEveryDelayTick();
     void suspendedTicksStandStillAndResume();
     void simulatorGoneFallsBackToManual();
+    void simulatorGoneIsToldUntilItIsBack();
     void approachAndCruiseAltitudes_data();
     void approachAndCruiseAltitudes();
+    void targetClearsTheFields_data();
+    void targetClearsTheFields();
     void autopilotOffZeroesTrimOnceUnlessLanding();
     void uncheckingAltitudeStopsTheHold();
     void throttleHoldsTowardsTopSpeedLessForty_data();
@@ -102,6 +105,8 @@ private:
     std::unique_ptr<CourseFollowing> m_cf;
     bool m_simulatorThere = true;
     QString m_aircraft;
+    CourseFollowing::FieldElevations m_fields;
+    QList<bool> m_goneTold;
     int m_updates = 0;
     int m_enRoute = 0;
     QList<int> m_updateTicks;
@@ -124,6 +129,8 @@ void TestCourseFollowing::init()
     m_flags.updatesuspended = false;
     m_simulatorThere = true;
     m_aircraft.clear();
+    m_fields = {};
+    m_goneTold.clear();
     m_updates = 0;
     m_enRoute = 0;
 
@@ -134,6 +141,8 @@ void TestCourseFollowing::init()
     services.currentaircraft = [this] { return m_aircraft; };
     services.showEnRoute = [this] { ++m_enRoute; };
     services.letEventsRun = [] {};
+    services.fieldelevations = [this] { return m_fields; };
+    services.simulatorgone = [this](bool gone) { m_goneTold.append(gone); };
     m_cf = std::make_unique<CourseFollowing>(m_flags, m_link.get(), m_course, m_dist, m_page.get(),
                                              services);
     m_cf->setResetTargets({m_button}, {m_pause, m_update}, m_update);
@@ -241,6 +250,29 @@ void TestCourseFollowing::simulatorGoneFallsBackToManual()
     QVERIFY(writesAt(offsets::APHeading).isEmpty());
 }
 
+// The screens are told, and the aircraft status stops naming the aircraft
+// (whose situation file stays behind) until the simulator is back.
+void TestCourseFollowing::simulatorGoneIsToldUntilItIsBack()
+{
+    m_aircraft = QStringLiteral("Cessna Skylane 182S");
+    cf().timaircraft_Timer();
+    cf().setheadingmode(HeadingMode::FlyMe);
+    m_simulatorThere = false;
+    tick();
+    QCOMPARE(m_goneTold, QList<bool>{true});
+    QVERIFY(cf().simulatorgone());
+    QCOMPARE(cf().lblcurrentaircraft()->text(), CourseFollowing::notRunningText());
+    cf().timaircraft_Timer();
+    QCOMPARE(cf().lblcurrentaircraft()->text(), CourseFollowing::notRunningText());
+    QCOMPARE(m_goneTold, QList<bool>{true});
+
+    m_simulatorThere = true;
+    cf().timaircraft_Timer();
+    QCOMPARE(m_goneTold, (QList<bool>{true, false}));
+    QVERIFY(!cf().simulatorgone());
+    QCOMPARE(cf().lblcurrentaircraft()->text(), m_aircraft);
+}
+
 void TestCourseFollowing::approachAndCruiseAltitudes_data()
 {
     QTest::addColumn<QString>("distance");
@@ -291,6 +323,59 @@ void TestCourseFollowing::approachAndCruiseAltitudes()
     const double target = targetAboveGround < 0 ? 3000 : ground + targetAboveGround;
     QCOMPARE(qRound(m_link->FS98APAltitude()), qRound(target));
     QVERIFY(cf().apwason());
+}
+
+// The ground under the aircraft is 0 ft here (as over a valley), the cruise
+// figure 3000 ft: the fields' elevations keep the target clear of them.
+void TestCourseFollowing::targetClearsTheFields_data()
+{
+    QTest::addColumn<QString>("distance");
+    QTest::addColumn<int>("altitude");
+    QTest::addColumn<int>("departure");   // -1: not known
+    QTest::addColumn<int>("destination"); // -1: not known
+    QTest::addColumn<float>("verticalSpeed");
+    QTest::addColumn<int>("target");
+    const float cruiseClimb = CourseFollowing::CruiseClimbRate;
+    const float approachClimb = CourseFollowing::ApproachClimbRate;
+    QTest::newRow("en route below high fields climbs")
+        << "40 NM" << 6500 << 5431 << 6187 << cruiseClimb << 7187;
+    QTest::newRow("en route, the higher field counts")
+        << "40 NM" << 6500 << 6187 << 5431 << cruiseClimb << 7187;
+    QTest::newRow("en route above them descends to them")
+        << "40 NM" << 9000 << 5431 << 6187 << -850.0F << 7187;
+    QTest::newRow("en route over low fields: the cruise figure")
+        << "40 NM" << 5000 << 100 << 200 << -850.0F << 3000;
+    QTest::newRow("en route, fields not known") << "40 NM" << 5000 << -1 << -1 << -850.0F << 3000;
+    QTest::newRow("approach below the destination climbs")
+        << "5 NM" << 5000 << 5431 << 6187 << approachClimb << 7187;
+    QTest::newRow("approach, level with the destination's floor")
+        << "5 NM" << 7100 << -1 << 6187 << 0.0F << 7187;
+    QTest::newRow("approach, the departure is behind")
+        << "5 NM" << 3000 << 9000 << 100 << 0.0F << 3000;
+}
+
+void TestCourseFollowing::targetClearsTheFields()
+{
+    QFETCH(QString, distance);
+    QFETCH(int, altitude);
+    QFETCH(int, departure);
+    QFETCH(int, destination);
+    QFETCH(float, verticalSpeed);
+    QFETCH(int, target);
+    const auto known = [](int feet) { return feet < 0 ? std::optional<int>() : feet; };
+    m_fields = {known(departure), known(destination)};
+    setAutopilot(true);
+    setGroundMetres(0);
+    m_link->setFS98PlaneAltitude(altitude);
+    m_link->setFS98APVerticalSpeed(77);
+    m_link->setFS98PlaneMaxSpeed(2000);
+    m_dist->setText(distance);
+
+    cf().newheading();
+
+    QCOMPARE(m_link->FS98APVerticalSpeed(), verticalSpeed);
+    QVERIFY(m_link->FS98APAltitudeHold());
+    QCOMPARE(qRound(m_link->FS98APAltitude()), target);
 }
 
 void TestCourseFollowing::autopilotOffZeroesTrimOnceUnlessLanding()
@@ -493,10 +578,14 @@ void TestCourseFollowing::landingCheck_data()
     QTest::addColumn<int>("flapsBefore");
     QTest::addColumn<bool>("lands");
     QTest::addColumn<bool>("flapsWritten");
-    QTest::newRow("3.00 NM is not near") << "3.00 NM" << 0 << false << false;
-    QTest::newRow("2.99 NM lands") << "2.99 NM" << 0 << true << true;
-    QTest::newRow("spot on lands") << "Spot on" << 0 << true << true;
-    QTest::newRow("flaps already set") << "1 NM" << 6141 << true << false;
+    QTest::addColumn<bool>("onGround");
+    QTest::addColumn<bool>("takeoffClimbing");
+    QTest::newRow("3.00 NM is not near") << "3.00 NM" << 0 << false << false << false << false;
+    QTest::newRow("2.99 NM lands") << "2.99 NM" << 0 << true << true << false << false;
+    QTest::newRow("spot on lands") << "Spot on" << 0 << true << true << false << false;
+    QTest::newRow("flaps already set") << "1 NM" << 6141 << true << false << false << false;
+    QTest::newRow("not on the ground") << "Spot on" << 0 << false << false << true << false;
+    QTest::newRow("not while the takeoff climbs") << "1 NM" << 0 << false << false << false << true;
 }
 
 void TestCourseFollowing::landingCheck()
@@ -505,8 +594,13 @@ void TestCourseFollowing::landingCheck()
     QFETCH(int, flapsBefore);
     QFETCH(bool, lands);
     QFETCH(bool, flapsWritten);
+    QFETCH(bool, onGround);
+    QFETCH(bool, takeoffClimbing);
     m_link->setFS98FlapsPosition(qint16(flapsBefore));
+    m_fake->comms->setWord(offsets::OnTheGround, onGround ? 1 : 0, 2);
     cf().setheadingmode(HeadingMode::LandMe);
+    if (takeoffClimbing)
+        m_takeoff->start();
     m_dist->setText(distance);
     m_fake->comms->clearLog();
 

@@ -422,6 +422,41 @@ private Q_SLOTS:
         QCOMPARE(rig.takeoff->state(), TakeoffState::Idle);
     }
 
+    // Down again after climbing away (a landing armed elsewhere): the takeoff is
+    // over and stops driving the autopilot; a bounce at lift-off is not a landing.
+    void backOnTheGroundAfterClimbingEndsTheTakeoff_data()
+    {
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("bounce at 100 ft") << 100 << false;
+        QTest::newRow("landed from 101 ft") << 101 << true;
+        QTest::newRow("landed from 1300 ft") << 1300 << true;
+    }
+    void backOnTheGroundAfterClimbingEndsTheTakeoff()
+    {
+        QFETCH(int, highest);
+        QFETCH(bool, ended);
+        Rig rig;
+        rig.mode = HeadingMode::LandMe;
+        rig.takeoff->autotakeoff();
+        rig.airborne(120, highest);
+        rig.takeoff->timtakeoff_Timer();
+        Rig::setOnGround(true);
+        Rig::setAirspeed(40);
+        rig.takeoff->timtakeoff_Timer();
+        QCOMPARE(rig.takeoff->timtakeoff()->isActive(), !ended);
+        QCOMPARE(rig.cancelItem.isEnabled(), !ended);
+        QCOMPARE(rig.takeoffItem.isEnabled(), ended);
+        QCOMPARE(rig.control.FS98APMaster(), !ended);
+        if (ended) {
+            QCOMPARE(rig.takeoff->state(), TakeoffState::Idle);
+            QVERIFY(!rig.control.FS98APAltitudeHold());
+            QCOMPARE(rig.control.FS98APVerticalSpeed(), 0.0F);
+            QVERIFY(!rig.landme.isActive());
+            QVERIFY(!rig.flyme.isActive());
+        }
+    }
+
     void crashEndsWithTheMessage_data()
     {
         QTest::addColumn<HeadingMode>("mode");
