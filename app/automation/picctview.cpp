@@ -26,10 +26,21 @@ namespace {
 
 // The dialog's place on the main screen's first page, over the destination panel
 // and beside the side column.
-const double Left = 2400;
+const double Left = 1700;
 const double Top = 240;
-const double Width = 3600;
+const double Width = 4300;
 const double Height = 3960;
+
+// Three columns: the height offset here, the lead time, and the destination's
+// settings in their own panel; each wide enough for its captions on two lines.
+const double HereLeft = 120;
+const double AheadLeft = 1420;
+const double ColumnWidth = 1260;
+const double SettingsLeft = 2800;
+const double SettingsWidth = 1400;
+const double CaptionTop = 960;
+const double CaptionHeight = 560;
+const double BarTop = 1560;
 
 QLabel *wrapped(QLabel *label)
 {
@@ -110,45 +121,52 @@ void picctview::build()
     title->setFont(bold);
     m_cmdsettower[Remove] =
         placeButton(this, indexedName("cmdsettower", Remove), QStringLiteral("X"),
-                    QStringLiteral("Remove this dialog box"), 3180, 60, 320, 300);
-    m_cmdsettower[Here] = placeButton(
-        this, indexedName("cmdsettower", Here), QStringLiteral("At current location"),
-        QStringLiteral("Set Control Tower view from the current location"), 120, 450, 2200, 400);
+                    QStringLiteral("Remove this dialog box"), Width - 420, 60, 320, 300);
+    m_cmdsettower[Here] =
+        placeButton(this, indexedName("cmdsettower", Here), QStringLiteral("At current location"),
+                    QStringLiteral("Set Control Tower view from the current location"), HereLeft,
+                    450, AheadLeft + ColumnWidth - HereLeft, 400);
 
-    wrapped(placeLabel(this, QStringLiteral("Label60"), QStringLiteral("Set altitude offsett"), 120,
-                       960, 1080, 480));
-    placeBar(this, HeightHere, 300, -300, 0, 120, 1500);
-    placeLabel(this, QStringLiteral("Label61"), QStringLiteral("Feet"), 420, 2250, 600, 260);
+    wrapped(placeLabel(this, QStringLiteral("Label60"), QStringLiteral("Set altitude offsett"),
+                       HereLeft, CaptionTop, ColumnWidth, CaptionHeight));
+    placeBar(this, HeightHere, 300, -300, 0, HereLeft, BarTop);
+    placeLabel(this, QStringLiteral("Label61"), QStringLiteral("Feet"), HereLeft + 300,
+               BarTop + 750, 600, 260);
 
     wrapped(placeLabel(this, QStringLiteral("Label62"),
-                       QStringLiteral("Set Control Tower view ahead"), 1280, 960, 1120, 480));
-    placeBar(this, LeadTime, 20, 2, 5, 1280, 1500);
+                       QStringLiteral("Set Control Tower view ahead"), AheadLeft, CaptionTop,
+                       ColumnWidth, CaptionHeight));
+    placeBar(this, LeadTime, 20, 2, 5, AheadLeft, BarTop);
     wrapped(placeLabel(this, QStringLiteral("Label63"), QStringLiteral("seconds ahead of plane"),
-                       1580, 2250, 800, 520));
+                       AheadLeft + 300, BarTop + 750, ColumnWidth - 300, 560));
 
-    placeLabel(this, QStringLiteral("Label64"), QStringLiteral("Plane fly past view"), 120, 3300,
-               1500, 260);
+    placeLabel(this, QStringLiteral("Label64"), QStringLiteral("Plane fly past view"), HereLeft,
+               3300, 1500, 260);
     m_cmdflyby[1] =
         placeButton(this, indexedName("cmdflyby", 1), QStringLiteral("Start"),
-                    QStringLiteral("Start the plane fly past view"), 1640, 3200, 700, 420);
+                    QStringLiteral("Start the plane fly past view"), 1800, 3200, 700, 420);
     m_cmdflyby[0] =
         placeButton(this, indexedName("cmdflyby", 0), QStringLiteral("Stop"),
-                    QStringLiteral("Stop the plane fly past view"), 1640, 3200, 700, 420);
+                    QStringLiteral("Stop the plane fly past view"), 1800, 3200, 700, 420);
     m_cmdflyby[1]->raise();
 
-    QFrame *settings = placePanel(this, QStringLiteral("picctsettings"), 2460, 420, 1060, 3420);
+    QFrame *settings =
+        placePanel(this, QStringLiteral("picctsettings"), SettingsLeft, 420, SettingsWidth, 3420);
     settings->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_picctsettings = settings;
     m_cmdsettower[Destination] = placeButton(
         settings, indexedName("cmdsettower", Destination), QStringLiteral("At destination"),
-        QStringLiteral("Set Control Tower view from the destination location"), 40, 40, 980, 400);
+        QStringLiteral("Set Control Tower view from the destination location"), 40, 40,
+        SettingsWidth - 80, 400);
     wrapped(placeLabel(settings, QStringLiteral("Label65"), QStringLiteral("Set altitude offsett"),
-                       60, 540, 960, 480));
-    placeBar(settings, HeightDestination, 300, 0, 80, 60, 1080);
-    placeLabel(settings, QStringLiteral("Label66"), QStringLiteral("+"), 360, 1480, 160, 260);
+                       60, CaptionTop - 420, SettingsWidth - 120, CaptionHeight));
+    placeBar(settings, HeightDestination, 300, 0, 80, 60, BarTop - 420);
+    placeLabel(settings, QStringLiteral("Label66"), QStringLiteral("+"), 360, BarTop - 20, 160,
+               260);
     QLabel *destinationHeight = lblctaltitude(HeightDestination);
     destinationHeight->move(destinationHeight->x() + twips(200), destinationHeight->y());
-    placeLabel(settings, QStringLiteral("Label67"), QStringLiteral("Feet"), 560, 1830, 400, 260);
+    placeLabel(settings, QStringLiteral("Label67"), QStringLiteral("Feet"), 560, BarTop + 330, 400,
+               260);
 
     for (int index : {Here, Destination, Remove})
         connect(m_cmdsettower[static_cast<size_t>(index)], &QPushButton::clicked, this,

@@ -126,7 +126,7 @@ void fomlonglatcall::buildTopRow()
     placeLabel(this, QStringLiteral("Label2"), QStringLiteral("Distance"), 1776, 48, 760, 228);
     m_lbldist = placeValueLabel(this, QStringLiteral("lbldist"), 2544, 12, 1000, 264);
     m_lblsimgone = placeLabel(this, QStringLiteral("lblsimgone"),
-                              QStringLiteral("Flight Simulator has closed"), 336, 12, 3208, 264);
+                              QStringLiteral("Flight Simulator has closed"), 336, 12, 3224, 264);
     m_lblsimgone->setAlignment(Qt::AlignCenter);
     m_lblsimgone->setAutoFillBackground(true);
     m_lblsimgone->hide();
