@@ -61,6 +61,7 @@ private slots:
     void flyMeTurnsClimbsOrDescendsAndHoldsSpeed();
     void landMePutsTheAircraftDownAtTheDestination();
     void helicopterTakesAwayFlyMeAndLandMe();
+    void simulatorClosingInFlightIsShownUntilItIsBack();
 
 private:
     // Starts the stand-in in flight, loads Navoria against it and connects.
@@ -232,6 +233,42 @@ void TestFlyingEndToEnd::helicopterTakesAwayFlyMeAndLandMe()
     QCOMPARE(cf().headingmode(), HeadingMode::AutoUpdate);
     QVERIFY(cf().timupdate()->isActive());
     QVERIFY(!m_strip->menu().mpopupdate->isEnabled());
+}
+
+// The simulator closes while FlyMe flies: Manual is chosen, and the strip and
+// the main screen say the simulator has gone instead of a course read from it;
+// started again, the aircraft watch finds it and the strip's note goes.
+void TestFlyingEndToEnd::simulatorClosingInFlightIsShownUntilItIsBack()
+{
+    startFlight(6000, 8);
+    placeWestOfDestination(24, 6000);
+    cf().setheadingmode(HeadingMode::FlyMe);
+    QTRY_VERIFY_WITH_TIMEOUT(cf().lblcurrentaircraft()->text().startsWith(u'C'),
+                             CourseFollowing::AircraftWatchIntervalMs + 2000);
+    QTRY_VERIFY(leadingNumber(m_strip->lbldist()->text()) > 20);
+    QVERIFY(m_strip->lblsimgone()->isHidden());
+
+    m_simulator->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(cf().headingmode(), HeadingMode::Manual, 20000);
+    QVERIFY(cf().simulatorgone());
+    QVERIFY(m_strip->lblsimgone()->isVisible());
+    QVERIFY(m_strip->lblcourse()->text().isEmpty());
+    QVERIFY(m_strip->lbldist()->text().isEmpty());
+    QCOMPARE(cf().lblcurrentaircraft()->text(), CourseFollowing::notRunningText());
+    QCOMPARE(screen().panel(Departure).header->text(),
+             QStringLiteral("DEPARTURE - (SIMULATOR CLOSED)"));
+    photograph(QStringLiteral("simulator-closed-strip.png"), 500);
+    // The aircraft's situation file outlives the simulator: the watch must not
+    // name the aircraft again while the simulator is away.
+    QTest::qWait(CourseFollowing::AircraftWatchIntervalMs + 500);
+    QCOMPARE(cf().lblcurrentaircraft()->text(), CourseFollowing::notRunningText());
+
+    QVERIFY(m_simulator->start(m_simulator->path(QStringLiteral("sim")), 6000, 8));
+    QTRY_VERIFY_WITH_TIMEOUT(!cf().simulatorgone(),
+                             2 * CourseFollowing::AircraftWatchIntervalMs + 5000);
+    QVERIFY(m_strip->lblsimgone()->isHidden());
+    QCOMPARE(cf().lblcurrentaircraft()->text(), QStringLiteral("Cessna Skylane 182S"));
+    QCOMPARE(screen().panel(Departure).header->text(), QStringLiteral("DEPARTURE"));
 }
 
 QTEST_MAIN(TestFlyingEndToEnd)

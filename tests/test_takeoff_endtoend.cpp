@@ -2,8 +2,8 @@
 // Onto the runway, into the air, the tower views and a flight over rising
 // ground, end to end against the running simulator stand-in: Navoria's strip
 // and main screen over the shipped location store, the link through vanelink
-// and the simulator's windows through its window socket. With NAVORIA_SCREENSHOTS naming a folder, pictures of the
-// placed aircraft, the climb-out and the tower view with its dialog are saved.
+// and the simulator's windows through its window socket. With NAVORIA_SCREENSHOTS naming a folder,
+// pictures of the placed aircraft, the climb-out and the tower view with its dialog are saved.
 
 #include "automation/CourseFollowing.h"
 #include "automation/picctview.h"
@@ -294,6 +294,44 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98OnTheGround() && m_link->FS98PlaneIAS() < 1, 120000);
         QVERIFY(!m_link->FS98Crashed());
         QVERIFY(leadingNumber(m_screen->lbldist()->text()) < 3);
+    }
+
+    // Departure and destination both Chicago Midway with LandMe: no landing is
+    // armed on the ground nor while the takeoff climbs; once the takeoff has
+    // handed over, LandMe lands the aircraft back at Midway.
+    void landMeAtTheDepartureWaitsForTheTakeoff()
+    {
+        const QString illinois = QStringLiteral("United States - Illinois");
+        const QString midway = QStringLiteral("[Chicago] Chicago Midway International Airport");
+        chooseRunway(Departure, QStringLiteral("13C"), midway, illinois);
+        chooseRunway(Destination, QStringLiteral("13C"), midway, illinois);
+        placeOnRunway();
+        CourseFollowing &course = m_screen->coursefollowing();
+        course.setheadingmode(HeadingMode::LandMe);
+        hideMainScreen();
+        m_link->setFS98IgnoreCrashes(0);
+        // LandMe updates run on the ground before the takeoff starts.
+        QTest::qWait(2500);
+        QCOMPARE(course.headingmode(), HeadingMode::LandMe);
+        QVERIFY(!m_link->FS98Landme());
+
+        m_strip->menu().mpoptakeoff->trigger();
+        bool armedEarly = false;
+        const auto climbedOut = [&] {
+            armedEarly = armedEarly || m_link->FS98Landme();
+            return m_takeoff->state() == TakeoffState::Idle;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(climbedOut(), 90000);
+        QVERIFY(!armedEarly);
+        QVERIFY(!m_link->FS98Crashed());
+        QVERIFY(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 1800);
+
+        QTRY_COMPARE_WITH_TIMEOUT(course.headingmode(), HeadingMode::AutoUpdate, 20000);
+        QVERIFY(m_link->FS98Landme());
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98OnTheGround() && m_link->FS98PlaneIAS() < 1, 120000);
+        QVERIFY(!m_link->FS98Crashed());
+        QCOMPARE(m_takeoff->state(), TakeoffState::Idle);
+        QVERIFY(!m_strip->menu().mpopcanceltakeoff->isEnabled());
     }
 
 private:
