@@ -201,7 +201,7 @@ void TestProcedures::placementThenAutomaticTakeoff()
     QCOMPARE(end, TakeoffEnd::Complete);
     QCOMPARE(flapsSet, flapsOnTheRoll);
     status = sim.status();
-    QVERIFY(status.altitudeFeet > TestScenery::FieldElevation + 1900);
+    QVERIFY(status.altitudeFeet > status.groundElevationFeet + 1900);
     QVERIFY(!status.gearDown);
     QCOMPARE(status.flapsLever, 0.0);
     QVERIFY2(seconds < 240, qPrintable(QString::number(seconds)));
