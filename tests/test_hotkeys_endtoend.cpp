@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +49,16 @@ bool xdotool(const QStringList &arguments)
     bool ok = false;
     run(QStringLiteral("xdotool"), arguments, &ok);
     return ok;
+}
+
+// Holds keys down on the display for heldMs, then lets them go, while events run,
+// and gives a stray late run the time to show.
+void hold(const QString &keys, int heldMs)
+{
+    QVERIFY(xdotool({QStringLiteral("keydown"), keys}));
+    QTest::qWait(heldMs);
+    QVERIFY(xdotool({QStringLiteral("keyup"), keys}));
+    QTest::qWait(200);
 }
 
 // The screen as the X server shows it, cut to a widget's place (all of it without
@@ -134,21 +145,31 @@ private slots:
         QTRY_COMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), simulator);
         QTRY_VERIFY(!QGuiApplication::focusWindow());
 
-        // Shift+F10 held for one tick shows the strip; a second press hides it. The
-        // ticks are run here, one per press, so that a held key's repeats do not
-        // depend on how fast this machine is.
-        strip.hotkeys().setEnabled(false);
+        // Shift+F10 and Shift+F4 pressed and held as a pilot holds them, short and
+        // long, with timkeys running as in the program: every press runs its
+        // command once, so each toggle turns over once per press.
+        QVERIFY(strip.hotkeys().enabled());
         const bool shownAtLoad = strip.isVisible();
-        for (const bool expected : {!shownAtLoad, shownAtLoad}) {
-            QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("shift+F10")}));
-            strip.hotkeys().timkeys_Timer();
-            QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("shift+F10")}));
-            QCOMPARE(strip.isVisible(), expected);
-            QCOMPARE(strip.menu().mpoponscreen->isChecked(), expected);
+        QSignalSpy onscreen(strip.menu().mpoponscreen, &QAction::triggered);
+        QSignalSpy pause(strip.menu().mpoppause, &QAction::triggered);
+        int presses = 0;
+        for (const int heldMs : {30, 100, 300}) {
+            ++presses;
+            hold(QStringLiteral("shift+F10"), heldMs);
+            QCOMPARE(onscreen.size(), presses);
+            QCOMPARE(strip.isVisible(), shownAtLoad != (presses % 2 == 1));
+            QCOMPARE(strip.menu().mpoponscreen->isChecked(), strip.isVisible());
+            hold(QStringLiteral("shift+F4"), heldMs);
+            QCOMPARE(pause.size(), presses);
+            QCOMPARE(strip.menu().mpoppause->isChecked(), presses % 2 == 1);
+            QCOMPARE(strip.flags().updatesuspended, presses % 2 == 1);
             // The pilot keeps flying: the simulator keeps the keyboard.
-            QTest::qWait(300);
             QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}), simulator);
         }
+        // A fourth press un-pauses.
+        hold(QStringLiteral("shift+F4"), 100);
+        QCOMPARE(pause.size(), presses + 1);
+        QVERIFY(!strip.menu().mpoppause->isChecked());
         if (!strip.isVisible())
             strip.toggleonscreen();
         // Without a tray the strip stays while it is the only way back, so the main

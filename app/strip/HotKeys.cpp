@@ -113,6 +113,8 @@ void HotKeys::setKeyState(std::unique_ptr<platform::KeyState> keys)
 void HotKeys::setEnabled(bool on)
 {
     m_enabled = on && m_keys->available();
+    // Switched on, keys held meanwhile count as pressed now.
+    m_ran = {};
     follow();
 }
 
@@ -128,14 +130,16 @@ void HotKeys::follow()
         m_timkeys->stop();
 }
 
-// A key changed somewhere on the desktop: a resting timer looks at the keys now
-// and every tick after, until Shift is up. A ticking one keeps its pace, so
-// news (key repeats included) never adds runs between ticks.
+// A key changed somewhere on the desktop: the keys are looked at now, so that a
+// press shorter than a tick still counts, and a resting timer looks at them
+// every tick after, until Shift is up. A key held down runs its command once
+// whatever the number of looks, so news (key repeats included) adds no runs.
 void HotKeys::keyNews()
 {
-    if (!m_keys->takeChanges() || !m_enabled || m_timkeys->isActive())
+    if (!m_keys->takeChanges() || !m_enabled)
         return;
-    m_timkeys->start();
+    if (!m_timkeys->isActive())
+        m_timkeys->start();
     timkeys_Timer();
 }
 
@@ -143,22 +147,31 @@ void HotKeys::timkeys_Timer()
 {
     if (m_running)
         return;
-    const platform::DownKeys down = m_keys->downKeys();
+    const platform::DownKeys keys = m_keys->downKeys();
     // Taking the news after the reading empties the queue, and news that arrived
     // with the reading keeps the timer going for one more look.
     const bool changed = m_news && m_keys->takeChanges();
-    if (!down.isDown(Key::Shift)) {
+    if (!keys.isDown(Key::Shift)) {
+        m_ran = {};
         if (m_news && !changed)
             m_timkeys->stop();
         return;
     }
     // Only the letters need Alt; the function keys act whether or not it is down.
-    if (!m_flags.functionkeyset && !down.isDown(Key::Alt))
+    if (!m_flags.functionkeyset && !keys.isDown(Key::Alt)) {
+        m_ran = {};
         return;
+    }
     m_running = true;
-    for (const Binding &binding : m_flags.functionkeyset ? functionKeys() : letterKeys())
-        if (down.isDown(binding.key))
+    for (const Binding &binding : m_flags.functionkeyset ? functionKeys() : letterKeys()) {
+        // A command runs when its key goes down, and not again until it is let go:
+        // a toggle held a little long must not toggle back.
+        const bool down = keys.isDown(binding.key);
+        const bool ran = m_ran.isDown(binding.key);
+        m_ran.set(binding.key, down);
+        if (down && !ran)
             run(binding.command);
+    }
     m_running = false;
 }
 

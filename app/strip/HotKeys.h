@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The global hot keys: the strip's timer timkeys polls the keyboard and runs the
-// strip's command of every key combination held down, whichever program has the
-// focus. Two key sets: Shift with F1-F12 or Esc, and Shift and Alt with a letter.
+// strip's command of a key combination once each time it is pressed, whichever
+// program has the focus. Two key sets: Shift with F1-F12 or Esc, and Shift and
+// Alt with a letter.
 
 #include "KeyState.h"
 
@@ -65,8 +66,8 @@ public:
     };
 
     // About sixty readings a second, the rate of the desktop timer the keys were
-    // first made for: a held key repeats at the rate users know, and the poll stays
-    // cheap. A tick of the timer is one reading of the keyboard.
+    // first made for: a press is seen at once, and the poll stays cheap. A tick of
+    // the timer is one reading of the keyboard.
     static constexpr int PollIntervalMs = 16;
 
     // timkeys is created on timerParent. The keys are switched on from the start
@@ -97,9 +98,10 @@ public:
     QString unavailableReason() const { return m_keys->unavailableReason(); }
 
     // One tick: reads the keyboard once and runs the command of every key of the
-    // active set that is down, in the set's order, when its modifiers are down.
-    // A command runs to its end, dialogs it opens included, before the next
-    // tick reads the keys: ticks that arrive meanwhile do nothing.
+    // active set that has gone down with its modifiers since the last reading, in
+    // the set's order. A key still held from before runs nothing: a command runs
+    // once per press. A command runs to its end, dialogs it opens included,
+    // before the next tick reads the keys: ticks that arrive meanwhile do nothing.
     void timkeys_Timer();
 
 private:
@@ -114,4 +116,7 @@ private:
     bool m_enabled = false;
     std::array<Runner, CommandCount> m_runners;
     bool m_running = false;
+    // The keys whose command has run and that have not been let go since, their
+    // modifiers included.
+    platform::DownKeys m_ran;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hot keys with the keyboard injected: which keys run which command in each
-// set and in which order, repeats while held, the gates of the popup items, and
+// set and in which order, one run per press however long held, the gates of the popup items, and
 // the strip's commands run from keys as the menu runs them.
 
 #include "automation/SimulatorWindow.h"
@@ -89,13 +89,13 @@ private slots:
     void eachKeyRunsItsCommand();
     void combinationsRunInTheSetsOrder_data();
     void combinationsRunInTheSetsOrder();
-    void aHeldKeyRunsOnEveryTick();
+    void aHeldKeyRunsOncePerPress();
     void pollsFromTheStartOnlyWhereKeysCanBeRead();
     void aTickDuringACommandDoesNothing();
     void withNewsOfPressesAnIdleKeyboardIsNotRead();
     void switchedOffNoKeyIsLookedAt();
 
-    void updatepositionRunsOnEveryTickWhileHeld();
+    void updatepositionRunsOncePerPress();
     void aDisabledItemDisablesItsKey();
     void togglesRunAsTheirMenuItemsRunThem();
     void displayCommandsRunTheStripsRoutines();
@@ -199,18 +199,49 @@ void TestHotKeys::combinationsRunInTheSetsOrder()
     QCOMPARE(k.ran, commands);
 }
 
-void TestHotKeys::aHeldKeyRunsOnEveryTick()
+void TestHotKeys::aHeldKeyRunsOncePerPress()
 {
     RecordingKeys k;
+    const auto ticks = [&k](int count) {
+        for (int tick = 0; tick < count; ++tick)
+            k.keys->timkeys_Timer();
+    };
     press(*k.keyboard, QStringLiteral("Shift+F1"));
-    for (int tick = 0; tick < 3; ++tick)
-        k.keys->timkeys_Timer();
-    QCOMPARE(k.ran.size(), 3);
-    k.keyboard->release({Key::F1});
-    k.keys->timkeys_Timer();
-    QCOMPARE(k.ran.size(), 3);
+    ticks(3);
+    QCOMPARE(k.ran, QList<Command>{Command::UpdatePosition});
     // One reading of the keyboard per tick.
-    QCOMPARE(k.keyboard->readings, 4);
+    QCOMPARE(k.keyboard->readings, 3);
+
+    // A second key goes down while the first is still held: only it runs.
+    k.keyboard->press({Key::F2});
+    ticks(2);
+    QCOMPARE(k.ran, (QList<Command>{Command::UpdatePosition, Command::RecalcHeading}));
+
+    // Let go and pressed again, a key runs again; so does one whose Shift was let go.
+    k.ran.clear();
+    k.keyboard->release({Key::F1});
+    ticks(1);
+    k.keyboard->press({Key::F1});
+    ticks(2);
+    QCOMPARE(k.ran, QList<Command>{Command::UpdatePosition});
+    k.keyboard->release({Key::Shift});
+    ticks(1);
+    k.keyboard->press({Key::Shift});
+    ticks(2);
+    QCOMPARE(k.ran, (QList<Command>{Command::UpdatePosition, Command::UpdatePosition,
+                                    Command::RecalcHeading}));
+
+    // The letters count as let go when Alt is.
+    k.ran.clear();
+    k.keyboard->releaseAll();
+    k.flags.functionkeyset = false;
+    press(*k.keyboard, QStringLiteral("Shift+Alt+U"));
+    ticks(2);
+    k.keyboard->release({Key::Alt});
+    ticks(1);
+    k.keyboard->press({Key::Alt});
+    ticks(2);
+    QCOMPARE(k.ran, (QList<Command>{Command::UpdatePosition, Command::UpdatePosition}));
 }
 
 void TestHotKeys::pollsFromTheStartOnlyWhereKeysCanBeRead()
@@ -246,6 +277,9 @@ void TestHotKeys::aTickDuringACommandDoesNothing()
     press(*k.keyboard, QStringLiteral("Shift+F1"));
     k.keys->timkeys_Timer();
     QCOMPARE(nested, 1);
+    k.keyboard->release({Key::F1});
+    k.keys->timkeys_Timer();
+    k.keyboard->press({Key::F1});
     k.keys->timkeys_Timer();
     QCOMPARE(nested, 2);
 }
@@ -265,8 +299,10 @@ void TestHotKeys::withNewsOfPressesAnIdleKeyboardIsNotRead()
     press(*k.keyboard, QStringLiteral("Shift+F1"));
     QTRY_VERIFY(!k.ran.isEmpty());
     QVERIFY(k.keys->timkeys()->isActive());
-    // Held, it repeats on the timer's ticks.
-    QTRY_VERIFY(k.ran.size() >= 3);
+    // Held, it is read on the timer's ticks and runs no more.
+    const int pressed = k.keyboard->readings;
+    QTRY_VERIFY(k.keyboard->readings >= pressed + 3);
+    QCOMPARE(k.ran, QList<Command>{Command::UpdatePosition});
 
     k.keyboard->releaseAll();
     QTRY_VERIFY(!k.keys->timkeys()->isActive());
@@ -326,7 +362,7 @@ std::unique_ptr<TestHotKeys::Strip> TestHotKeys::loadStrip()
     return s;
 }
 
-void TestHotKeys::updatepositionRunsOnEveryTickWhileHeld()
+void TestHotKeys::updatepositionRunsOncePerPress()
 {
     setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
     auto s = loadStrip();
@@ -339,9 +375,9 @@ void TestHotKeys::updatepositionRunsOnEveryTickWhileHeld()
     press(*s->keyboard, QStringLiteral("Shift+F1"));
     for (int tick = 0; tick < 3; ++tick)
         s->strip->hotkeys().timkeys_Timer();
-    QCOMPARE(ran.size(), 3);
-    // Each run looked for the simulator and read the aircraft into the departure.
-    QCOMPARE(s->desktop->findCalls, 3);
+    QCOMPARE(ran.size(), 1);
+    // The run looked for the simulator and read the aircraft into the departure.
+    QCOMPARE(s->desktop->findCalls, 1);
     QCOMPARE(main.panel(Departure).header->text(), EnRoute);
     setMessageAnswerer({});
 }
@@ -358,7 +394,13 @@ void TestHotKeys::aDisabledItemDisablesItsKey()
     s->strip->hotkeys().timkeys_Timer();
     QCOMPARE(ran.size(), 0);
 
+    // The press was spent on the disabled item; the next press runs it.
     update->setEnabled(true);
+    s->strip->hotkeys().timkeys_Timer();
+    QCOMPARE(ran.size(), 0);
+    s->keyboard->release({Key::F3});
+    s->strip->hotkeys().timkeys_Timer();
+    s->keyboard->press({Key::F3});
     s->strip->hotkeys().timkeys_Timer();
     QCOMPARE(ran.size(), 1);
 
@@ -380,25 +422,31 @@ void TestHotKeys::togglesRunAsTheirMenuItemsRunThem()
     QVERIFY(s);
     fomlonglatcall &strip = *s->strip;
     const bool shownAtLoad = strip.isVisible();
+    // Held over three ticks, then let go for one.
+    const auto hold = [&](Key key) {
+        s->keyboard->press({key});
+        for (int tick = 0; tick < 3; ++tick)
+            strip.hotkeys().timkeys_Timer();
+        s->keyboard->release({key});
+        strip.hotkeys().timkeys_Timer();
+    };
+    s->keyboard->press({Key::Shift});
 
-    press(*s->keyboard, QStringLiteral("Shift+F10"));
-    strip.hotkeys().timkeys_Timer();
+    hold(Key::F10);
     QCOMPARE(strip.isVisible(), !shownAtLoad);
     QCOMPARE(strip.menu().mpoponscreen->isChecked(), !shownAtLoad);
     QCOMPARE(s->delays, 1);
-    // Still held on the next tick: it toggles back.
-    strip.hotkeys().timkeys_Timer();
+    hold(Key::F10);
     QCOMPARE(strip.isVisible(), shownAtLoad);
     QCOMPARE(strip.menu().mpoponscreen->isChecked(), shownAtLoad);
 
-    s->keyboard->releaseAll();
-    press(*s->keyboard, QStringLiteral("Shift+F4"));
-    strip.hotkeys().timkeys_Timer();
+    hold(Key::F4);
     QVERIFY(strip.menu().mpoppause->isChecked());
     QCOMPARE(strip.cmdmove()->text(), QStringLiteral("P"));
     QCOMPARE(s->beeps, 2);
     QVERIFY(strip.flags().updatesuspended);
-    strip.hotkeys().timkeys_Timer();
+    // The next press un-pauses.
+    hold(Key::F4);
     QVERIFY(!strip.menu().mpoppause->isChecked());
     QCOMPARE(strip.cmdmove()->text(), QStringLiteral("X"));
     QCOMPARE(s->beeps, 3);
