@@ -32,11 +32,14 @@ NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int>
                               double longitude0, double latitude0)
 {
     NearestSlots nearestslots{};
-    // Distances are nearestslots in single precision and compared so, which makes two
-    // equally distant places equal here and keeps the one met first.
+    // Distances are kept in single precision and compared so, which makes two
+    // equally distant places equal here.
     float threshold = EmptyDistance;
     size_t replace = 0;
-    const CachedLocation *first = cache.locationcache().data();
+    const std::vector<CachedLocation> &rows = cache.locationcache();
+    const auto idIn = [&rows, &nearestslots](size_t s) {
+        return rows[static_cast<size_t>(nearestslots[s].row - 1)].locid;
+    };
     const double sin0 = std::sin(latitude0);
     const double cos0 = std::cos(latitude0);
     for (const int id : candidateids) {
@@ -45,18 +48,22 @@ NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int>
             continue;
         const double x = std::sin(row->latitude) * sin0 +
                          std::cos(row->latitude) * cos0 * std::cos(row->longitude - longitude0);
-        // Plainly farther than the farthest nearestslots: no need for the exact distance.
+        // Plainly farther than the farthest kept: no need for the exact distance.
         if (threshold < EmptyDistance && x < std::cos(threshold / NmPerRadian) - FarMargin)
             continue;
         const float d = static_cast<float>(distanceFromCosine(x));
-        if (!(d < threshold))
+        // Of two equally distant places the lower id is kept, whichever came first.
+        // (An empty slot's distance is beyond any place's, so a tie is with a place.)
+        if (!(d < threshold || (d == threshold && row->locid < idIn(replace))))
             continue;
-        nearestslots[replace] = {static_cast<int>(row - first + 1), d};
-        // The next to go is the farthest nearestslots, the lowest-numbered of equals.
-        threshold = 0;
+        nearestslots[replace] = {static_cast<int>(row - rows.data() + 1), d};
+        // The next to go is the farthest kept; of equals, the one with the highest id.
+        threshold = -1;
         for (size_t s = 0; s < nearestslots.size(); ++s) {
-            if (nearestslots[s].distance > threshold) {
-                threshold = nearestslots[s].distance;
+            const float held = nearestslots[s].distance;
+            if (held > threshold ||
+                (held == threshold && held < EmptyDistance && idIn(s) > idIn(replace))) {
+                threshold = held;
                 replace = s;
             }
         }

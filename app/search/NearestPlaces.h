@@ -29,9 +29,9 @@ using NearestSlots = std::array<NearestSlot, NearestCount>;
 double distanceNm(double latitude, double longitude, double latitude0, double longitude0);
 
 // Keeps the 25 candidates nearest to (longitude0, latitude0), candidates taken
-// in the order given. A candidate no nearer than the farthest kept is passed
-// over, so of equally distant places the one met first stays. Ids without a
-// cache row are skipped.
+// in the order given. A nearer candidate takes the slot of the farthest kept;
+// of equally distant places the lower id stays, in whatever order they come.
+// Ids without a cache row are skipped.
 NearestSlots findNearestSlots(const LocationCache &cache, const std::vector<int> &candidateids,
                               double longitude0, double latitude0);
 

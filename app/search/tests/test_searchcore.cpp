@@ -40,6 +40,8 @@ private slots:
     void leavesDamagedRowsOut();
     void keepsNearestTwentyFiveInOrder();
     void equalDistanceForLastSlotKeepsLowerId();
+    void evictionKeepsLowerIdOfEqualFarthest_data();
+    void evictionKeepsLowerIdOfEqualFarthest();
     void distanceTexts_data();
     void distanceTexts();
     void cutsLongTexts();
@@ -236,6 +238,40 @@ void TestSearchCore::equalDistanceForLastSlotKeepsLowerId()
     names = namesOf(nearestInOrder(findNearestSlots(m_cache, ids, 0, 0)));
     QCOMPARE(names.first(), north(60));
     QVERIFY(!names.contains(north(50)));
+}
+
+void TestSearchCore::evictionKeepsLowerIdOfEqualFarthest_data()
+{
+    QTest::addColumn<QList<int>>("order");
+    QList<int> upTo25;
+    for (int id = 1; id <= NearestCount; ++id)
+        upTo25.append(id);
+    QList<int> downFrom25(upTo25.rbegin(), upTo25.rend());
+    QTest::newRow("lower id met first") << (upTo25 + QList<int>{60});
+    QTest::newRow("higher id met first") << (downFrom25 + QList<int>{60});
+    QTest::newRow("lower id met last, against a full list") << (upTo25.mid(1) + QList<int>{60, 1});
+}
+
+// Two beacons on one spot (ids 1 and 2) are the farthest of a full list when a
+// nearer place arrives (id 60): the higher id makes room, whichever came first.
+void TestSearchCore::evictionKeepsLowerIdOfEqualFarthest()
+{
+    QFETCH(QList<int>, order);
+    std::vector<TestPlace> places{
+        {1, QStringLiteral("North"), north(1), latitudeForNm(30), 0, false},
+        {2, QStringLiteral("North"), north(2), latitudeForNm(30), 0, false},
+        {60, QStringLiteral("North"), north(60), latitudeForNm(0.5), 0},
+    };
+    for (int id = 3; id <= NearestCount; ++id)
+        places.push_back({id, QStringLiteral("North"), north(id), latitudeForNm(id - 2), 0});
+    QVERIFY(openStore(places));
+
+    const std::vector<int> ids(order.begin(), order.end());
+    const QStringList names = namesOf(nearestInOrder(findNearestSlots(m_cache, ids, 0, 0)));
+    QCOMPARE(names.size(), NearestCount);
+    QCOMPARE(names.first(), north(60));
+    QCOMPARE(names.last(), north(1));
+    QVERIFY(!names.contains(north(2)));
 }
 
 void TestSearchCore::distanceTexts_data()
