@@ -8,10 +8,18 @@
 
 namespace {
 
+// Turkish writes the dotted and the dotless i as two letters, each with its own
+// capital; Unicode's simple folding keeps them apart from i and I. A reader
+// searching by name expects all four to be one letter.
+const char16_t CapitalDottedI = 0x0130;
+const char16_t SmallDotlessI = 0x0131;
+
 char16_t fold(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    if (c == CapitalDottedI || c == SmallDotlessI)
+        return u'i';
     return QChar(c).toCaseFolded().unicode();
 }
 

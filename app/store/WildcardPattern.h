@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wildcard patterns as the search screens use them, compared without regard to
-// case against a whole text: "*" stands for any run of characters (none too),
+// case (i, I, the dotted capital and the dotless small i all alike) against a
+// whole text: "*" stands for any run of characters (none too),
 // "?" for one character, "#" for one digit, and "[...]" for one character from
 // a list of characters and ranges ("[a-c]"), or not from it after a leading "!"
 // ("[!0-9]"); "[]" stands for nothing. Any other character stands for itself, so

@@ -59,6 +59,14 @@ void TestWildcardPattern::matches_data()
     row("empty list is nothing", "a[]b", "ab", true);
     row("closing bracket alone is itself", "a]", "A]", true);
     row("non-ascii any case", "zürich", "ZÜRICH", true);
+    row("i finds the dotted capital", "?*] istanbul*",
+        "[Bakırköy, Istanbul] İstanbul Atatürk Airport", true);
+    row("capital I finds the dotted capital", "?Izmir] *", "[İzmir] Adnan Menderes Airport", true);
+    row("i at the start", "?*] incirlik*", "[Sarıçam] İncirlik Air Base", true);
+    row("i finds the dotless i", "?adiyaman] *", "[Adıyaman] Adıyaman Airport", true);
+    row("dotted capital finds i and I", "?*] İSTANBUL", "[X] Istanbul", true);
+    row("dotless i finds I", "?*] ıstanbul", "[X] ISTANBUL", true);
+    row("the i's stay letters", "?*] i", "[X] j", false);
     row("empty pattern", "", "", true);
     row("empty pattern misses text", "", "a", false);
 }
