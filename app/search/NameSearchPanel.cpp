@@ -74,6 +74,7 @@ void NameSearchPanel::build()
         box->setObjectName(indexedName("txtexactlocation", i));
         box->setProperty(DesignedProperty, true);
         box->setGeometry(twipsRect(i == 0 ? 120 : 3180, 800, i == 0 ? 2940 : 3090, 330));
+        connect(box, &QLineEdit::returnPressed, this, [this] { cmdfindexact_Click(1); });
         m_txtexactlocation[static_cast<size_t>(i)] = box;
     }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -111,6 +112,9 @@ void NearestPanel::build()
         row.miles = rowButton(picscroll, indexedName("sspnearval", k), 5376, top, 876);
         for (QPushButton *button : {row.area, row.name, row.miles})
             connect(button, &QPushButton::clicked, this, [this, k] { nearestclicked(k); });
+        // From the keyboard a row is its name: Tab and the arrows go from row to row,
+        // Enter or Space chooses one.
+        row.name->installEventFilter(this);
     }
 
     const double keyTop = 4080;
@@ -137,6 +141,7 @@ void NearestPanel::clearRows()
             button->setProperty(TagProperty, QString());
             setBackColour(button, face);
         }
+        row.name->setFocusPolicy(Qt::NoFocus);
     }
 }
 
@@ -169,9 +174,50 @@ void NearestPanel::findnearest(const std::vector<int> &candidateids)
         row.miles->setText(nearestDistanceText(ordered[r].distance));
         for (QPushButton *button : {row.area, row.name, row.miles})
             setBackColour(button, placeColour(place.isairport));
+        row.name->setFocusPolicy(Qt::TabFocus);
     }
+    showList();
+}
+
+void NearestPanel::showList()
+{
     m_picnearest->raise();
     m_picnearest->show();
+    focusRow(1);
+}
+
+bool NearestPanel::focusRow(int k)
+{
+    if (k < 1 || k > NearestCount)
+        return false;
+    QPushButton *name = cmdnearest(k);
+    if (name->focusPolicy() == Qt::NoFocus)
+        return false;
+    name->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool NearestPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    int k = 1;
+    while (k <= NearestCount && cmdnearest(k) != watched)
+        ++k;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        nearestclicked(k);
+        return true;
+    case Qt::Key_Up:
+        focusRow(k - 1);
+        return true;
+    case Qt::Key_Down:
+        focusRow(k + 1);
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 void NearestPanel::nearestclicked(int k)
@@ -209,6 +255,5 @@ void NearestPanel::cmdhidenearest_Click()
 void NearestPanel::cmdshownearest_Click()
 {
     m_screen.picmain()->setEnabled(false);
-    m_picnearest->raise();
-    m_picnearest->show();
+    showList();
 }

@@ -2,7 +2,7 @@
 #pragma once
 // The main screen's list of the nearest twenty-five places that meet the
 // criteria: 25 rows of three buttons in a scrolling frame, the place a row names
-// made the destination by a click, and the destination from before the search
+// made the destination by a click or from the keyboard, and the destination from before the search
 // put back when the list is closed without a choice.
 
 #include "NearestPlaces.h"
@@ -40,6 +40,9 @@ public:
     QPushButton *sspnearval(int k) const { return m_rows.at(static_cast<size_t>(k - 1)).miles; }
     QPushButton *cmdhidenearest() const { return m_cmdhidenearest; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Row
     {
@@ -50,6 +53,10 @@ private:
 
     void build();
     void clearRows();
+    // Shows the list with the keyboard on its first row.
+    void showList();
+    // Puts the keyboard on row k; false when k names no place.
+    bool focusRow(int k);
 
     fommain &m_screen;
     QWidget *m_picnearest = nullptr;

@@ -9,7 +9,7 @@
 #include "PropertyBag.h"
 #include "Twips.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,6 +84,8 @@ Glidepane::Glidepane(QWidget *parent)
     m_timputback->setSingleShot(true);
     m_timputback->setInterval(1);
     connect(m_timputback, &QTimer::timeout, this, &Glidepane::timputback_Timer);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget *, QWidget *now) { bringIntoView(now); });
 
     setMouseTracking(true);
     applyBackColor();
@@ -383,6 +385,26 @@ void Glidepane::shiftContents(double distance)
         }
         update();
     }
+}
+
+// A control in the frame that takes the keyboard focus is scrolled just into
+// view, so that what the frame holds can be gone through from the keyboard.
+void Glidepane::bringIntoView(QWidget *focused)
+{
+    if (!focused || focused == m_scrvert || !isAncestorOf(focused))
+        return;
+    const QRect place(focused->mapTo(this, QPoint(0, 0)), focused->size());
+    const QRect seen = contentsRect();
+    // Pixels the contents must move up; a control taller than the frame shows its top.
+    int rise = 0;
+    if (place.top() < seen.top())
+        rise = place.top() - seen.top();
+    else if (place.bottom() > seen.bottom())
+        rise = std::min(place.bottom() - seen.bottom(), place.top() - seen.top());
+    if (rise == 0)
+        return;
+    const double value = m_scrvert->value() + uictl::Twips::fromPixels(rise);
+    m_scrvert->setValue(static_cast<int>(std::clamp(value, 0.0, double(m_scrvert->maximum()))));
 }
 
 void Glidepane::rememberPositionLeft(int value)

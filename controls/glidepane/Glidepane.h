@@ -22,6 +22,7 @@ class QTimer;
 
 // Place controls in the frame by making them its children; the frame moves them itself.
 // Positions and sizes are in twips; uictl::Twips::setGeometry keeps fractions of a pixel exact.
+// A control in the frame that takes the keyboard focus is scrolled into view.
 class GLIDEPANE_EXPORT Glidepane : public QFrame
 {
     Q_OBJECT
@@ -162,6 +163,7 @@ private:
     void timputback_Timer();
     void shiftContents(double distance);
     void rememberPositionLeft(int value);
+    void bringIntoView(QWidget *focused);
     void layOutScrollBar();
     void placeScrollBar();
     void setRange(double maximum);

@@ -98,6 +98,7 @@ private slots:
     void panelShowsAndHidesItsGroups();
     void nearestListsThreeMatchesAndBlankRows();
     void choosingARowMakesTheDestination();
+    void rowsAreChosenFromTheKeyboard();
     void closingTheListAsksAboutThePriorDestination_data();
     void closingTheListAsksAboutThePriorDestination();
     void rightClickOnFindRepeatsTheSearch();
@@ -105,6 +106,8 @@ private slots:
     void reportsWhenNothingMeetsTheCriteria();
     void nameSearch_data();
     void nameSearch();
+    void nameSearchRunsOnEnterInEitherBox_data();
+    void nameSearchRunsOnEnterInEitherBox();
     void nameInTwoAreasUsesTheFirst();
     void foundPlaceBecomesDepartureOrDestination();
     void kindSwitchAndHeldHelp();
@@ -122,6 +125,7 @@ private:
     void fuelNearestSearch();
     void searchNames(const QString &sub, const QString &name);
     void placeAircraft(double latitude, double longitude);
+    bool activateScreen();
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<fomlonglatcall> m_strip;
@@ -257,6 +261,45 @@ void TestSearchPanels::choosingARowMakesTheDestination()
     QTest::mouseClick(nearest().cmdnearest(2), Qt::LeftButton);
     QCOMPARE(to().cbolocations->currentText(), Heathrow);
     QVERIFY(qAbs(leadingNumber(screen().lbldist()->text()) - 10) < 0.5);
+}
+
+bool TestSearchPanels::activateScreen()
+{
+    screen().show();
+    screen().activateWindow();
+    return QTest::qWaitForWindowActive(&screen());
+}
+
+// Down and Up go through the filled rows only; Enter chooses the row with the
+// keyboard, as Space does.
+void TestSearchPanels::rowsAreChosenFromTheKeyboard()
+{
+    QVERIFY(activateScreen());
+    fuelNearestSearch();
+    NearestPanel &n = nearest();
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(1));
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(1));
+    for (int press = 0; press < 4; ++press)
+        key(Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(3));
+    key(Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(2));
+    key(Qt::Key_Return);
+    QCOMPARE(to().cbolocations->currentText(), Heathrow);
+    QVERIFY(n.picnearest()->isHidden());
+    QVERIFY(screen().picmain()->isEnabled());
+
+    // Shown again, the keyboard is back on the first row; Tab goes on to the next.
+    n.cmdshownearest_Click();
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(1));
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), n.cmdnearest(2));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Space);
+    QCOMPARE(to().cbolocations->currentText(), Cardiff);
+    QVERIFY(n.picnearest()->isHidden());
 }
 
 void TestSearchPanels::closingTheListAsksAboutThePriorDestination_data()
@@ -411,6 +454,30 @@ void TestSearchPanels::nameSearch()
         QVERIFY(names().lblareafound()->text().isEmpty());
         QVERIFY(!names().picfindlocation()->isHidden());
     }
+}
+
+void TestSearchPanels::nameSearchRunsOnEnterInEitherBox_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("sub area, Return") << 0 << Qt::Key_Return;
+    QTest::newRow("location name, Return") << 1 << Qt::Key_Return;
+    QTest::newRow("location name, keypad Enter") << 1 << Qt::Key_Enter;
+}
+
+void TestSearchPanels::nameSearchRunsOnEnterInEitherBox()
+{
+    QFETCH(int, box);
+    QFETCH(Qt::Key, key);
+    QTest::mouseClick(screen().findChild<QPushButton *>(QStringLiteral("cmdfindexact(0)")),
+                      Qt::LeftButton);
+    names().txtexactlocation(0)->setText(QStringLiteral("*"));
+    names().txtexactlocation(1)->setText(QStringLiteral("Heathrow"));
+    QTest::keyClick(names().txtexactlocation(box), key);
+    QCOMPARE(names().cbofound()->count(), 1);
+    QCOMPARE(names().cbofound()->currentText(), Heathrow);
+    QCOMPARE(names().lblareafound()->text(), England);
+    QVERIFY(m_messages.isEmpty());
 }
 
 void TestSearchPanels::nameInTwoAreasUsesTheFirst()

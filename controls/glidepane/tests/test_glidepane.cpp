@@ -7,6 +7,7 @@
 #include <glidepane/ControlHost.h>
 #include <glidepane/LineShape.h>
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -35,6 +36,7 @@ private slots:
     void designModeNeverMeasures();
     void hidingScrollBar();
     void keepsScrollBarAboveLaterControls();
+    void focusScrollsAControlIntoView();
 };
 
 void TestGlidepane::placesScrollBar_data()
@@ -317,6 +319,47 @@ void TestGlidepane::keepsScrollBarAboveLaterControls()
     wide->show();
     auto *bar = host.pane->findChild<QScrollBar *>(QStringLiteral("scrvert"));
     QCOMPARE(host.pane->childAt(bar->geometry().center()), bar);
+}
+
+// Tabbing to a control below the frame's bottom (or above its top) scrolls it just
+// into view; a control already in view moves nothing.
+void TestGlidepane::focusScrollsAControlIntoView()
+{
+    GlidepaneHost host;
+    const auto button = [&host](double top) {
+        auto *b = new QPushButton(QStringLiteral("row"), host.pane);
+        uictl::Twips::setGeometry(b, {150, top, 3000, 285});
+        return b;
+    };
+    QPushButton *top = button(600);
+    QPushButton *middle = button(1500);
+    QPushButton *low = button(4000);
+    // Room under the lowest so the bar reaches past the frame's border.
+    host.pane->setBottomOffset(150);
+    QVERIFY(host.showAndSettle());
+    host.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host.form));
+    host.pane->setValue(0);
+    const QRect seen = host.pane->contentsRect();
+    const auto inView = [&](QPushButton *b) {
+        return seen.contains(QRect(b->mapTo(host.pane, QPoint(0, 0)), b->size()));
+    };
+    top->setFocus(Qt::TabFocusReason);
+    QCOMPARE(host.pane->Value(), 0);
+
+    low->setFocus(Qt::TabFocusReason);
+    QVERIFY(inView(low));
+    // Just into view: its bottom on the frame's inner bottom.
+    QCOMPARE(low->mapTo(host.pane, QPoint(0, 0)).y() + low->height() - 1, seen.bottom());
+    const qint16 scrolled = host.pane->Value();
+    QVERIFY(scrolled > 0);
+    QVERIFY(!inView(top));
+
+    middle->setFocus(Qt::TabFocusReason);
+    QCOMPARE(host.pane->Value(), scrolled);
+    top->setFocus(Qt::BacktabFocusReason);
+    QVERIFY(inView(top));
+    QCOMPARE(top->mapTo(host.pane, QPoint(0, 0)).y(), seen.top());
 }
 
 QTEST_MAIN(TestGlidepane)
