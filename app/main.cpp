@@ -6,6 +6,7 @@
 #include "shell/fomtitle.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "shell/SingleInstance.h"
 #include "shell/UserStore.h"
 #include "strip/fomlonglatcall.h"
 
@@ -22,8 +23,11 @@ int main(int argc, char *argv[])
         return exitCode;
 
     // Staying on top, finding the simulator's window and the global keys need
-    // X11: on a Wayland desktop Navoria runs through XWayland when it can.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    // X11: on a Wayland desktop (which may name Wayland for every Qt program)
+    // Navoria runs through XWayland when it can.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform.startsWith("wayland")) &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Navoria draws nothing with OpenGL. Left on, the title animation's video
     // output would load the desktop's OpenGL driver (with a software renderer,
@@ -36,6 +40,18 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Navoria"));
     QApplication::setApplicationVersion(navoriaversion());
     QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(SingleInstance::runtimeFolder());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::First:
+        break;
+    case SingleInstance::Claim::Forwarded:
+        return 0;
+    case SingleInstance::Claim::Failed:
+        messagebox(nullptr, instance.error(), boxstyle::Critical,
+                   QStringLiteral("'Navoria' - Error Occurred"));
+        return 1;
+    }
 
     StartupServices services = StartupServices::system();
     std::unique_ptr<platform::Registry> namingSimulator;
@@ -59,7 +75,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    title->handOver = [&strip, title] {
+    title->handOver = [&strip, &instance, title] {
         QString error;
         ProgramFlags &flags = strip.flags();
         flags.storefile =
@@ -71,6 +87,8 @@ int main(int argc, char *argv[])
             return;
         }
         ShellCommands::attach(strip, ShellServices::system());
+        // A later start brings back the screen the tray icon would.
+        instance.comeForward = [&strip] { strip.showcurrent(); };
     };
     title->show();
     return QApplication::exec();

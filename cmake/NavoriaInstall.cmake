@@ -1,13 +1,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` and the Debian packages. Navoria's program folder (the
 # program, its libraries and everything it looks for beside itself) goes under
-# lib/navoria as one private folder, with navoria on the path through bin. The
-# stand-in simulator is a component (and a package) of its own.
+# lib/<multiarch>/navoria as one private folder, with navoria on the path
+# through bin. The stand-in simulator is a component (and a package) of its own.
 
 include(GNUInstallDirs)
 
-set(program_folder lib/navoria)
+# The libraries beside the program are private: found through the program's
+# run path, never through the linker's cache, so the package calls no ldconfig
+# (which it would for libraries straight under lib).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(program_folder lib/${CMAKE_LIBRARY_ARCHITECTURE}/navoria)
+else()
+    set(program_folder lib/navoria)
+endif()
 set(standin_folder lib/navoria-standin)
+
+# Who answers for the packages: the project's address, set here for a
+# distribution or a fork that packages Navoria under its own.
+set(NAVORIA_MAINTAINER "Navoria Maintainers <maintainers@navoria.org>"
+    CACHE STRING "Maintainer of the Debian packages: name <address>")
 
 # Links on the path to a program in its private folder.
 function(navoria_install_link_on_path name target component)
@@ -22,7 +34,8 @@ endfunction()
 install(TARGETS navoria simbridge glidepane hintlatch vanelink
         RUNTIME DESTINATION ${program_folder} COMPONENT navoria
         LIBRARY DESTINATION ${program_folder} COMPONENT navoria NAMELINK_SKIP)
-install(FILES $<TARGET_FILE:fs6ipc> DESTINATION "${program_folder}/Coms Dll" COMPONENT navoria)
+# Installed as a library, so that the packages strip it like the others.
+install(TARGETS fs6ipc LIBRARY DESTINATION "${program_folder}/Coms Dll" COMPONENT navoria)
 install(FILES data/Locations.mdb data/model.dat data/Title.avi
         # Tells the program that its folder is shared, so the store it edits is
         # a copy in the user's data folder.
@@ -78,12 +91,51 @@ navoria_install_link_on_path(navoria-standin ${standin_folder}/fltsim98.exe stan
 install(TARGETS fgbridge_program RUNTIME DESTINATION ${standin_folder} COMPONENT standin)
 navoria_install_link_on_path(navoria-fgbridge ${standin_folder}/fgbridge standin)
 
+# Each package's manual pages, copyright and changelog, compressed as Debian
+# keeps them (gzip -n, so that a rebuild makes the same bytes).
+set(navoria_package_docs)
+function(navoria_install_gzipped source destination component)
+    get_filename_component(name ${source} NAME)
+    set(gzipped ${CMAKE_BINARY_DIR}/package/${component}/${name}.gz)
+    add_custom_command(OUTPUT ${gzipped}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package/${component}
+        COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" gzip ${source} ${gzipped}
+        DEPENDS ${source} VERBATIM)
+    set(navoria_package_docs ${navoria_package_docs} ${gzipped} PARENT_SCOPE)
+    install(FILES ${gzipped} DESTINATION ${destination} COMPONENT ${component})
+endfunction()
+
+foreach(package IN ITEMS navoria navoria-standin)
+    set(component navoria)
+    if(package STREQUAL "navoria-standin")
+        set(component standin)
+    endif()
+    set(NAVORIA_PACKAGE ${package})
+    set(doc ${CMAKE_INSTALL_DATADIR}/doc/${package})
+    configure_file(data/package/copyright.in ${CMAKE_BINARY_DIR}/package/${package}/copyright
+                   @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/package/${package}/copyright DESTINATION ${doc}
+            COMPONENT ${component})
+    # A package without a Debian revision is native: its changelog is changelog.gz.
+    configure_file(data/package/changelog.in ${CMAKE_BINARY_DIR}/package/${package}/changelog
+                   @ONLY)
+    navoria_install_gzipped(${CMAKE_BINARY_DIR}/package/${package}/changelog ${doc} ${component})
+endforeach()
+navoria_install_gzipped(${PROJECT_SOURCE_DIR}/data/man/navoria.1
+                        ${CMAKE_INSTALL_MANDIR}/man1 navoria)
+foreach(page IN ITEMS navoria-standin navoria-fgbridge)
+    navoria_install_gzipped(${PROJECT_SOURCE_DIR}/data/man/${page}.1
+                            ${CMAKE_INSTALL_MANDIR}/man1 standin)
+endforeach()
+add_custom_target(navoria_package_docs ALL DEPENDS ${navoria_package_docs})
+
 # Debian packages: navoria and navoria-standin.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME navoria)
 set(CPACK_PACKAGE_VENDOR "The Navoria developers")
-set(CPACK_PACKAGE_CONTACT "The Navoria developers <navoria@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Navigation companion for flight-simulator pilots")
+set(CPACK_PACKAGE_CONTACT "${NAVORIA_MAINTAINER}")
+# Each package's description starts with its own summary line: no shared
+# summary, which CPack would put before both. CPack indents the lines after it.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -92,15 +144,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The build keeps debugging symbols; the packages do not.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# A companion program for the pilot, not a game itself.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3.0-or-later")
 set(CPACK_DEBIAN_NAVORIA_PACKAGE_NAME navoria)
 set(CPACK_DEBIAN_NAVORIA_DESCRIPTION
-    "Navigation companion for flight-simulator pilots\n Navoria runs beside a flight simulator: it gives the magnetic heading and\n distance between places of a world database, finds the nearest places that\n meet criteria, tells where the aircraft is, and flies, lands and takes off\n with the simulator's autopilot, from an always-on-top heading strip, a tray\n icon and global hot keys.")
+    "Navigation companion for flight-simulator pilots\nNavoria runs beside a flight simulator: it gives the magnetic heading and\ndistance between places of a world database, finds the nearest places that\nmeet criteria, tells where the aircraft is, and flies, lands and takes off\nwith the simulator's autopilot, from an always-on-top heading strip, a tray\nicon and global hot keys.")
 # The title animation plays through GStreamer.
 set(CPACK_DEBIAN_NAVORIA_PACKAGE_DEPENDS "libqt6sql6-sqlite, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_NAVORIA_PACKAGE_RECOMMENDS "navoria-standin")
 set(CPACK_DEBIAN_STANDIN_PACKAGE_NAME navoria-standin)
 set(CPACK_DEBIAN_STANDIN_DESCRIPTION
-    "Stand-in flight simulator for Navoria\n A small flight simulator that Navoria can fly on Linux: a flight model with\n an autopilot, a moving map and the link Navoria speaks. Install it with\n navoria-standin --install FOLDER.")
+    "Stand-in flight simulator for Navoria\nA small flight simulator that Navoria can fly on Linux: a flight model with\nan autopilot, a moving map and the link Navoria speaks. Install it with\nnavoria-standin --install FOLDER.")
 include(CPack)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MaintenanceStore.h"
 
+#include "store/LocationStore.h"
 #include "store/StoreRows.h"
 #include "storefile/LocationSchema.h"
 
@@ -42,6 +43,56 @@ bool runBound(QSqlQuery &query, const QString &sql, const QVariantList &values)
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec();
+}
+
+// A transaction that takes the store's write lock at once (so that what it
+// reads cannot change before it writes) and is rolled back unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(const QSqlDatabase &db)
+        : m_db(db)
+    {
+        QSqlQuery begin(m_db);
+        m_open = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_open)
+            m_error = begin.lastError().text();
+    }
+    ~WriteTransaction()
+    {
+        if (m_open)
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+    }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString error() const { return m_error; }
+    bool commit()
+    {
+        QSqlQuery end(m_db);
+        if (!end.exec(QStringLiteral("COMMIT"))) {
+            m_error = end.lastError().text();
+            return false;
+        }
+        m_open = false;
+        return true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QString m_error;
+};
+
+// The first value of the statement's first row, or nothing when it fails.
+std::optional<QVariant> firstValue(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!runBound(query, sql, values) || !query.next())
+        return std::nullopt;
+    const QVariant value = query.value(0);
+    query.finish();
+    return value;
 }
 
 } // namespace
@@ -109,15 +160,12 @@ bool MaintenanceStore::checkWritable(QString *reason)
         return refuse(QStringLiteral("its folder is read-only."));
     // The engine itself may have opened it read-only (a read-only medium, a
     // file locked elsewhere): a write that is rolled back at once tells.
-    QSqlQuery probe(QSqlDatabase::database(m_connectionName, false));
-    if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return refuse(probe.lastError().databaseText());
-    const bool written =
-        probe.exec(QStringLiteral("UPDATE Locnumber SET Highestlocid = Highestlocid"));
-    const QString why = probe.lastError().databaseText();
-    probe.exec(QStringLiteral("ROLLBACK"));
-    if (!written)
-        return refuse(why);
+    const WriteTransaction probe(QSqlDatabase::database(m_connectionName, false));
+    if (!probe.isOpen())
+        return refuse(probe.error());
+    QSqlQuery write(QSqlDatabase::database(m_connectionName, false));
+    if (!write.exec(QStringLiteral("UPDATE Locnumber SET Highestlocid = Highestlocid")))
+        return refuse(write.lastError().databaseText());
     return true;
 }
 
@@ -258,32 +306,75 @@ bool insertRunway(QSqlQuery &query, const runwayrecord &r)
 
 } // namespace
 
-MaintenanceStore::SaveOutcome MaintenanceStore::saveLocation(const locationrecord &row, bool adding)
+MaintenanceStore::SaveOutcome
+MaintenanceStore::inTransaction(const std::function<SaveOutcome(QSqlQuery &)> &steps)
 {
     m_lastError.clear();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction()) {
-        fail(db.lastError().text());
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    WriteTransaction transaction(db);
+    if (!transaction.isOpen()) {
+        fail(transaction.error());
         return SaveOutcome::Failed;
     }
     QSqlQuery query(db);
-    const auto rollback = [&](SaveOutcome outcome) {
-        if (outcome == SaveOutcome::Failed)
-            fail(query.lastError().text());
-        db.rollback();
+    const SaveOutcome outcome = steps(query);
+    if (outcome != SaveOutcome::Saved)
         return outcome;
-    };
-    if (!runBound(query, QStringLiteral("SELECT COUNT(*) FROM Runways WHERE LocID = ?"),
-                  {row.locid}) ||
-        !query.next())
-        return rollback(SaveOutcome::Failed);
-    const bool hasRunways = query.value(0).toInt() > 0;
-    query.finish();
-    if (!hasRunways) {
+    if (!transaction.commit()) {
+        fail(transaction.error());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+MaintenanceStore::SaveOutcome MaintenanceStore::failedAt(const QSqlQuery &query)
+{
+    fail(query.lastError().text());
+    return SaveOutcome::Failed;
+}
+
+MaintenanceStore::SaveOutcome MaintenanceStore::saveLocation(locationrecord &row, bool adding)
+{
+    return inTransaction([&](QSqlQuery &query) { return writeLocation(query, row, adding); });
+}
+
+MaintenanceStore::SaveOutcome MaintenanceStore::writeLocation(QSqlQuery &query, locationrecord &row,
+                                                              bool adding)
+{
+    // A new place takes the id after the highest ever handed out, and never
+    // one in use even where the two drifted apart in a store edited elsewhere.
+    const auto found = adding ? firstValue(query,
+                                           QStringLiteral("SELECT MAX(IFNULL((SELECT Highestlocid"
+                                                          " FROM Locnumber), 0), IFNULL((SELECT"
+                                                          " MAX(locid) FROM Locations), 0)) + 1"),
+                                           {})
+                              : firstValue(query,
+                                           QStringLiteral("SELECT COUNT(*) FROM Locations"
+                                                          " WHERE locid = ?"),
+                                           {row.locid});
+    if (!found)
+        return failedAt(query);
+    if (adding)
+        row.locid = found->toInt();
+    else if (found->toInt() == 0)
+        return SaveOutcome::Vanished;
+    const auto taken = firstValue(query,
+                                  QStringLiteral("SELECT COUNT(*) FROM Locations"
+                                                 " WHERE area = ? AND Name = ? AND locid <> ?"),
+                                  {row.area, row.Name, row.locid});
+    if (!taken)
+        return failedAt(query);
+    if (taken->toInt() > 0)
+        return SaveOutcome::NameTaken;
+    const auto runways = firstValue(
+        query, QStringLiteral("SELECT COUNT(*) FROM Runways WHERE LocID = ?"), {row.locid});
+    if (!runways)
+        return failedAt(query);
+    if (runways->toInt() == 0) {
         if (row.isairport)
-            return rollback(SaveOutcome::AirportWithoutRunways);
+            return SaveOutcome::AirportWithoutRunways;
         if (!insertRunway(query, placeholderRunway(row)))
-            return rollback(SaveOutcome::Failed);
+            return failedAt(query);
     }
     QVariantList values{row.area, row.Name};
     values += coordinateValues(row.latitude);
@@ -303,58 +394,84 @@ MaintenanceStore::SaveOutcome MaintenanceStore::saveLocation(const locationrecor
                                 " elevation = ?, isairport = ?, active = ?, hasfuel = ?,"
                                 " controltower = ? WHERE locid = ?");
     if (!runBound(query, sql, values))
-        return rollback(SaveOutcome::Failed);
-    // The stored highest id never falls behind an id in use, even if the two
-    // drifted apart in a store edited elsewhere.
+        return failedAt(query);
     if (adding &&
-        !runBound(query, QStringLiteral("UPDATE Locnumber SET Highestlocid = MAX(Highestlocid, ?)"),
-                  {row.locid}))
-        return rollback(SaveOutcome::Failed);
-    if (!db.commit()) {
-        fail(db.lastError().text());
-        db.rollback();
+        !runBound(query, QStringLiteral("UPDATE Locnumber SET Highestlocid = ?"), {row.locid}))
+        return failedAt(query);
+    if (!storedRowUsable(query, QStringLiteral("Locations"), usableLocationCondition(QString()),
+                         QStringLiteral("locid"), row.locid))
         return SaveOutcome::Failed;
-    }
     return SaveOutcome::Saved;
+}
+
+// The lists leave out a row whose values are out of range. The screen checks
+// each field before saving; this last look at the written row makes sure the
+// two agree, so a save never turns a place into a damaged one.
+bool MaintenanceStore::storedRowUsable(QSqlQuery &query, const QString &table,
+                                       const QString &condition, const QString &key, qint64 value)
+{
+    const auto usable =
+        firstValue(query,
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND IFNULL(%3, 0)")
+                       .arg(table, key, condition),
+                   {value});
+    if (!usable)
+        return fail(query.lastError().text());
+    if (usable->toInt() == 0)
+        return fail(QStringLiteral("A value of this record is outside the range the database keeps"
+                                   " to, so it would be left out of every list."));
+    return true;
 }
 
 bool MaintenanceStore::deleteLocation(int locid)
 {
-    m_lastError.clear();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction())
-        return fail(db.lastError().text());
-    QSqlQuery query(db);
-    if (!runBound(query, QStringLiteral("DELETE FROM Runways WHERE LocID = ?"), {locid}) ||
-        !runBound(query, QStringLiteral("DELETE FROM Locations WHERE locid = ?"), {locid})) {
-        fail(query.lastError().text());
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        fail(db.lastError().text());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return inTransaction([&](QSqlQuery &query) {
+               if (!runBound(query, QStringLiteral("DELETE FROM Runways WHERE LocID = ?"),
+                             {locid}) ||
+                   !runBound(query, QStringLiteral("DELETE FROM Locations WHERE locid = ?"),
+                             {locid}))
+                   return failedAt(query);
+               return SaveOutcome::Saved;
+           }) == SaveOutcome::Saved;
 }
 
-bool MaintenanceStore::saveRunway(StoredRunway &runway)
+MaintenanceStore::SaveOutcome MaintenanceStore::saveRunway(StoredRunway &runway)
 {
-    m_lastError.clear();
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    const runwayrecord &r = runway.row;
-    if (runway.rowid == 0) {
+    qint64 rowid = runway.rowid;
+    const SaveOutcome outcome =
+        inTransaction([&](QSqlQuery &query) { return writeRunway(query, runway.row, rowid); });
+    if (outcome == SaveOutcome::Saved)
+        runway.rowid = rowid;
+    return outcome;
+}
+
+MaintenanceStore::SaveOutcome MaintenanceStore::writeRunway(QSqlQuery &query, const runwayrecord &r,
+                                                            qint64 &rowid)
+{
+    // A runway row is never written for a place that is no longer there.
+    const auto owner = firstValue(
+        query, QStringLiteral("SELECT COUNT(*) FROM Locations WHERE locid = ?"), {r.LocID});
+    if (!owner)
+        return failedAt(query);
+    if (owner->toInt() == 0)
+        return SaveOutcome::Vanished;
+    if (rowid == 0) {
         if (!insertRunway(query, r))
-            return fail(query.lastError().text());
-        runway.rowid = query.lastInsertId().toLongLong();
-        return true;
+            return failedAt(query);
+        rowid = query.lastInsertId().toLongLong();
+    } else {
+        if (!runBound(query,
+                      QStringLiteral("UPDATE Runways SET runway = ?, runwaylength = ?,"
+                                     " runwaytype = ?, runwayheading = ?, runwayils = ?"
+                                     " WHERE rowid = ? AND LocID = ?"),
+                      {r.runway, optionalValue(r.runwaylength), r.runwaytype,
+                       optionalValue(r.runwayheading), textOrNull(r.runwayils), rowid, r.LocID}))
+            return failedAt(query);
+        if (query.numRowsAffected() == 0)
+            return SaveOutcome::Vanished;
     }
-    if (!runBound(query,
-                  QStringLiteral("UPDATE Runways SET runway = ?, runwaylength = ?, runwaytype = ?,"
-                                 " runwayheading = ?, runwayils = ? WHERE rowid = ?"),
-                  {r.runway, optionalValue(r.runwaylength), r.runwaytype,
-                   optionalValue(r.runwayheading), textOrNull(r.runwayils), runway.rowid}))
-        return fail(query.lastError().text());
-    return true;
+    if (!storedRowUsable(query, QStringLiteral("Runways"), usableRunwayCondition(QString()),
+                         QStringLiteral("rowid"), rowid))
+        return SaveOutcome::Failed;
+    return SaveOutcome::Saved;
 }

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 // A runway row with the key it is stored under, so that a shown row can be
 // written back to the same place.
@@ -51,16 +54,22 @@ public:
     {
         Saved,
         AirportWithoutRunways,
+        NameTaken, // another location has the same area and name
+        Vanished,  // the location (or the runway) was deleted since it was read
         Failed
     };
-    // Saves a location: a new one is added (and Highestlocid raised to its id),
-    // an existing one rewritten. A place that owns no runway row gets a placeholder
-    // row, unless it is an airport, which is refused. All in one transaction.
-    SaveOutcome saveLocation(const locationrecord &row, bool adding);
+    // Saves a location: a new one is added under the next free id, which is set
+    // in row.locid and stored as Highestlocid; an existing one is rewritten. A
+    // place that owns no runway row gets a placeholder row, unless it is an
+    // airport, which is refused. All in one transaction that holds the store's
+    // write lock from the first check, so another copy of the program working on
+    // the same file can neither take the same id nor delete the row in between.
+    SaveOutcome saveLocation(locationrecord &row, bool adding);
     // Removes the location and every runway row of it, in one transaction.
     bool deleteLocation(int locid);
-    // Adds the runway (rowid 0, which is then set) or rewrites the stored row.
-    bool saveRunway(StoredRunway &runway);
+    // Adds the runway (rowid 0, which is then set) or rewrites the stored row;
+    // Vanished when its location or the row itself is no longer there.
+    SaveOutcome saveRunway(StoredRunway &runway);
 
     // The placeholder runway row every saved non-airport owns: no designator,
     // length 0, type "--", at the place's own position.
@@ -70,6 +79,14 @@ public:
 
 private:
     bool fail(const QString &text);
+    SaveOutcome failedAt(const QSqlQuery &query);
+    // Runs steps in one transaction that holds the write lock throughout and
+    // commits only when they come out Saved.
+    SaveOutcome inTransaction(const std::function<SaveOutcome(QSqlQuery &)> &steps);
+    SaveOutcome writeLocation(QSqlQuery &query, locationrecord &row, bool adding);
+    SaveOutcome writeRunway(QSqlQuery &query, const runwayrecord &runway, qint64 &rowid);
+    bool storedRowUsable(QSqlQuery &query, const QString &table, const QString &condition,
+                         const QString &key, qint64 value);
     QString m_connectionName;
     QString m_path;
     QString m_lastError;

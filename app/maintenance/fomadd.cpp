@@ -16,16 +16,20 @@
 #include "strip/StripMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 #include <cmath>
 
@@ -96,6 +100,19 @@ QCheckBox *placeCheck(QWidget *parent, const QString &name, const QString &capti
     return check;
 }
 
+// The width a window needs for the window manager to show its whole title: the
+// design's 314 pixels cut it under a usual desktop theme. The controls scale
+// with the window, so it only grows wider.
+int titleWidth(const QString &title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    // Room for the window's icon on one side, the buttons a window manager
+    // may add whatever the window asks on the other, and the padding.
+    const int frame = 120;
+    return QFontMetrics(font).horizontalAdvance(title) + frame;
+}
+
 } // namespace
 
 fomadd::fomadd(MaintenanceTargets targets, QWidget *parent)
@@ -113,7 +130,7 @@ fomadd::fomadd(MaintenanceTargets targets, QWidget *parent)
     colours.setColor(QPalette::Disabled, QPalette::Text, QColor(0x40, 0x40, 0x40));
     setPalette(colours);
     setFont(QFont(QStringLiteral("Arial"), 8));
-    resize(twips(DesignWidth), twips(DesignHeight));
+    resize(std::max(twips(DesignWidth), titleWidth(windowTitle())), twips(DesignHeight));
 
     m_picmain = placePanel(this, QStringLiteral("picmain"), 0, 0, DesignWidth, DesignHeight);
     buildFields();
@@ -259,6 +276,9 @@ void fomadd::buildButtons()
     m_scrlocation->setPageStep(100);
     m_scrlocation->setSingleStep(1);
     m_scrlocation->setTracking(true);
+    // Home, End, Page Up and Down and the arrows page through the records.
+    m_scrlocation->setFocusPolicy(Qt::StrongFocus);
+    m_scrlocation->installEventFilter(this);
     connect(m_scrlocation, &QScrollBar::valueChanged, this, &fomadd::scrlocation_Change);
     m_lbllocpos =
         placeLabel(m_picmain, QStringLiteral("lbllocpos"), QString(), 1000, 3870, 3600, 210);
@@ -391,6 +411,49 @@ void fomadd::cmdposition_Click()
     mskfield(15)->setText(QString::number(altitude));
     putlat(latitude);
     putlon(longitude);
+}
+
+// The form has no close or minimise button, but some window managers offer
+// both whatever a window asks (openbox does). A close request (its button,
+// Alt+F4) while browsing goes back to the main screen as Go Back does, so a
+// Navoria window stays in sight; while adding or editing it is refused, as Go
+// Back is.
+void fomadd::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (button(QStringLiteral("cmdback"))->isEnabled())
+        cmdback_Click();
+}
+
+// A scroll bar turns its arrow keys round (so that its wheel runs the usual
+// way): here Right and Down show the next record, Left and Up the one before.
+bool fomadd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_scrlocation || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        m_scrlocation->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        m_scrlocation->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Minimised, the window would be in no task bar (it keeps out of them): it
+// hides to the tray instead, as Hide Me does, and the tray icon brings it back.
+void fomadd::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    QTimer::singleShot(0, this, &fomadd::cmdClose_Click);
 }
 
 void fomadd::cmdClose_Click()

@@ -106,6 +106,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFields();
@@ -124,6 +127,7 @@ private:
     bool startediting();
     void setbrowsing(bool browsing);
     void dataerror(const QString &text);
+    void recordvanished();
     void reportinfo(const QString &text);
 
     // Runways.

@@ -4,6 +4,7 @@
 #include "fomadd.h"
 
 #include "MaskedField.h"
+#include "RecordChecks.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -225,16 +228,29 @@ void fomadd::cmdUpdate_Click()
             "below.\n\n[Sub Area] Location Name"));
         return;
     }
+    locationrecord row = readfields();
+    if (const auto fault = locationFault(row)) {
+        reportinfo(*fault);
+        return;
+    }
+    row.controltower = *storedFrequency(row.controltower, TowerDecimals);
     // Update while browsing rewrites the shown record: a store that cannot take
     // it is named now rather than failing in the write.
     if (!m_picfields->isEnabled() && !startediting())
         return;
-    const locationrecord row = readfields();
     switch (m_store.saveLocation(row, m_addinglocation)) {
     case MaintenanceStore::SaveOutcome::AirportWithoutRunways:
         reportinfo(QStringLiteral("You have ticked the box indicating that this new location is an "
                                   "airport.\n\nDue to this, you must add at least one runway to "
                                   "this location before updating."));
+        return;
+    case MaintenanceStore::SaveOutcome::NameTaken:
+        reportinfo(QStringLiteral("Another location is already called \"%1\" in the area \"%2\"."
+                                  "\n\nPlease give this location a name of its own.")
+                       .arg(row.Name, row.area));
+        return;
+    case MaintenanceStore::SaveOutcome::Vanished:
+        recordvanished();
         return;
     case MaintenanceStore::SaveOutcome::Failed:
         // The screen stays as it is, so the user can correct and try again.
@@ -246,6 +262,9 @@ void fomadd::cmdUpdate_Click()
     setbrowsing(true);
     m_maintchanged = true;
     if (m_addinglocation) {
+        // Another copy of the program may have added places meanwhile: the
+        // store handed out the id.
+        m_highestlocid = std::max(m_highestlocid, row.locid);
         m_addinglocation = false;
         openlist(true);
         fillcurrareas();
@@ -255,13 +274,37 @@ void fomadd::cmdUpdate_Click()
     showrecord(m_current + 1);
 }
 
+// The record being edited was deleted behind the screen's back (by another
+// program on the same file): say so, and browse the list as it now stands.
+void fomadd::recordvanished()
+{
+    reportinfo(QStringLiteral("This location is no longer in the database: it has been deleted "
+                              "since it was shown, by another program working on the same file."
+                              "\n\nYour changes to it have not been saved."));
+    m_addingrunway = false;
+    m_picfieldsr->setEnabled(false);
+    button(QStringLiteral("cmdRefreshr"))->setEnabled(true);
+    button(QStringLiteral("cmdrunways(1)"))->setEnabled(true);
+    cmdrunways_Click(1);
+    setbrowsing(true);
+    m_maintchanged = true;
+    const int position = m_current;
+    openlist(m_listActiveOnly);
+    showrecord(std::clamp(position + 1, 1, std::max(1, recordCount())));
+}
+
 void fomadd::cmdDelete_Click()
 {
+    // A store that cannot be changed says so before the user is asked to confirm.
+    if (m_current < 0 || !startediting())
+        return;
+    // The delete cannot be undone: No is the answer Enter gives.
     const int answer = messagebox(
         this,
         QStringLiteral(
             "Are you sure you want to delete this location from the database completely!!"),
-        boxstyle::Question | boxstyle::YesNo, QStringLiteral("'Navoria' - Confirmation"));
+        boxstyle::Question | boxstyle::YesNo | boxstyle::SecondDefault,
+        QStringLiteral("'Navoria' - Confirmation"));
     if (answer != boxanswer::Yes)
         return;
     if (recordCount() <= 1) {
@@ -270,8 +313,6 @@ void fomadd::cmdDelete_Click()
                    QStringLiteral("'Navoria' - Error Occurred"));
         return;
     }
-    if (m_current < 0 || !startediting())
-        return;
     const int position = m_current;
     if (!m_store.deleteLocation(m_ids.at(position))) {
         dataerror(m_store.lastError());

@@ -4,6 +4,7 @@
 #include "fomadd.h"
 
 #include "MaskedField.h"
+#include "RecordChecks.h"
 #include "shell/Controls.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
@@ -241,10 +242,23 @@ void fomadd::cmdUpdater_Click()
     runway.row.runwaytype = mskfieldr(2)->text();
     runway.row.runwayheading = wholeNumber(mskfieldr(3)->text());
     runway.row.runwayils = mskfieldr(4)->text();
-    if (!m_store.saveRunway(runway)) {
+    if (const auto fault = runwayFault(runway.row)) {
+        reportinfo(*fault);
+        return;
+    }
+    // Stored as the search for runways with an ILS compares it.
+    runway.row.runwayils = *storedFrequency(runway.row.runwayils, IlsDecimals);
+    switch (m_store.saveRunway(runway)) {
+    case MaintenanceStore::SaveOutcome::Saved:
+        break;
+    case MaintenanceStore::SaveOutcome::Vanished:
+        recordvanished();
+        return;
+    default:
         dataerror(m_store.lastError());
         return;
     }
+    mskfieldr(4)->setText(runway.row.runwayils);
     button(QStringLiteral("cmdRefreshr"))->setEnabled(true);
     button(QStringLiteral("cmdrunways(1)"))->setEnabled(true);
     m_picfieldsr->setEnabled(false);

@@ -19,6 +19,8 @@ inline constexpr int Critical = 16;
 inline constexpr int Question = 32;
 inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
+// The second button (No of Yes and No) is the one Enter presses.
+inline constexpr int SecondDefault = 256;
 } // namespace boxstyle
 
 // The button a box was closed with.

@@ -63,15 +63,16 @@ QString coordinatesValid(const QString &table)
         QStringLiteral("(IFNULL(%1, 0) * 6000 + IFNULL(%2, 0) * 100 + IFNULL(%3, 0) <= %4)");
     return QStringList{
         f("latreagon") + QStringLiteral(" IN ('N', 'S')"),
-        wholeIn(f("latdegrees"), 0, 90),
-        wholeIn(f("latminutes"), 0, 59),
-        wholeIn(f("latseconds"), 0, 99),
-        angle.arg(f("latdegrees"), f("latminutes"), f("latseconds")).arg(90 * 6000),
+        wholeIn(f("latdegrees"), 0, MaxLatitudeDegrees),
+        wholeIn(f("latminutes"), 0, MaxMinutes),
+        wholeIn(f("latseconds"), 0, MaxHundredths),
+        angle.arg(f("latdegrees"), f("latminutes"), f("latseconds")).arg(MaxLatitudeDegrees * 6000),
         f("longreagon") + QStringLiteral(" IN ('W', 'E')"),
-        wholeIn(f("longdegrees"), 0, 180),
-        wholeIn(f("longminutes"), 0, 59),
-        wholeIn(f("longseconds"), 0, 99),
-        angle.arg(f("longdegrees"), f("longminutes"), f("longseconds")).arg(180 * 6000),
+        wholeIn(f("longdegrees"), 0, MaxLongitudeDegrees),
+        wholeIn(f("longminutes"), 0, MaxMinutes),
+        wholeIn(f("longseconds"), 0, MaxHundredths),
+        angle.arg(f("longdegrees"), f("longminutes"), f("longseconds"))
+            .arg(MaxLongitudeDegrees * 6000),
         wholeIn(f("elevation"), MinElevationFeet, MaxElevationFeet),
     }
         .join(QStringLiteral(" AND "));
@@ -93,8 +94,8 @@ QString usableRunwayCondition(const QString &table)
     const auto f = [&](const char *field) { return table + QLatin1String(field); };
     return QStringLiteral("(%1)").arg(QStringList{
         wholeIn(f("LocID"), 1, MaxLocationId),
-        wholeIn(f("runwaylength"), 0, 999999),
-        wholeIn(f("runwayheading"), 0, 360),
+        wholeIn(f("runwaylength"), 0, MaxRunwayLength),
+        wholeIn(f("runwayheading"), 0, MaxRunwayHeading),
         coordinatesValid(table),
         realIn(f("Runwaylatreal"), 90),
         realIn(f("Runwaylongreal"), 180),

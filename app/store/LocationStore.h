@@ -4,6 +4,7 @@
 // screens run against it. Every text value is bound as a parameter.
 
 #include "LocationRecords.h"
+#include "StoreLimits.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -14,11 +15,6 @@
 #include <vector>
 
 class QSqlQuery;
-
-// The ranges a stored row must keep to be used (whole numbers unless said).
-inline constexpr int MaxLocationId = 2147483646; // Highestlocid + 1 must still fit
-inline constexpr int MinElevationFeet = -2000;
-inline constexpr int MaxElevationFeet = 60000;
 
 // Rows whose values fall outside their ranges: the lookups leave them out.
 struct DamagedRows

@@ -43,6 +43,20 @@ QMessageBox::StandardButtons buttonsOf(int style)
     }
 }
 
+// The button that style 256 makes the default: the second of the set.
+QMessageBox::StandardButton secondOf(int style)
+{
+    switch (style & 0x7) {
+    case 1:
+        return QMessageBox::Cancel;
+    case 3:
+    case 4:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
 int answerOf(int button)
 {
     switch (button) {
@@ -68,6 +82,8 @@ int ControlMessageBox::standard(QWidget *owner, const QString &text, int style,
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(iconOf(style), title, shown, buttonsOf(style), owner);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (style & 0x100)
+        box.setDefaultButton(secondOf(style));
     return answerOf(box.exec());
 }
 

@@ -18,7 +18,8 @@ class GLIDEPANE_EXPORT ControlMessageBox
 public:
     // Styles as the program's message boxes use them: buttons in the low bits (0 OK,
     // 1 OK and Cancel, 3 Yes No Cancel, 4 Yes No) plus the icon (16 critical,
-    // 32 question, 48 exclamation, 64 information).
+    // 32 question, 48 exclamation, 64 information), plus 256 to make the second
+    // button the default.
     enum Style
     {
         OkOnly = 0,

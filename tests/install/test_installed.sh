@@ -3,8 +3,8 @@
 # Installs Navoria and the stand-in into a temporary prefix with cmake --install,
 # then starts the installed navoria twice for a new user under the X server in
 # $DISPLAY. The first start must reach the main screen with the location store
-# copied into the user's data folder; an edit made to that copy must survive the
-# second start.
+# copied into the user's data folder; a second copy started beside it must bring
+# it forward and end; an edit made to the store's copy must survive a later start.
 # Usage: test_installed.sh BUILD_FOLDER
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/lib/navoria-session.sh"
@@ -20,9 +20,27 @@ copy=$XDG_DATA_HOME/navoria/Locations.mdb
 
 session_start "$prefix/bin/navoria"
 [ -f "$copy" ] || session_fail "no store copy in $XDG_DATA_HOME/navoria"
-cmp -s "$copy" "$prefix/lib/navoria/Locations.mdb" || session_fail "the copy differs from the shipped store"
-session_stop
+shipped=$(find "$prefix/lib" -path '*/navoria/Locations.mdb' | head -n 1)
+cmp -s "$copy" "$shipped" || session_fail "the copy differs from the shipped store"
 echo "first start: main screen shown, store copied to $copy"
+
+# A second start while the first runs brings the first forward and ends.
+main=$(xdotool search --onlyvisible --name 'Main Screen-Flight Clearance' | head -n 1)
+xdotool windowminimize --sync "$main"
+timeout 30 "$prefix/bin/navoria" >"$work/second.log" 2>&1 || {
+    cat "$work/second.log" >&2
+    session_fail "the second copy did not end by itself"
+}
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name 'Main Screen-Flight Clearance' >/dev/null && break
+    sleep 0.2
+done
+xdotool search --onlyvisible --name 'Main Screen-Flight Clearance' >/dev/null ||
+    session_fail "the running copy did not come forward"
+kill -0 "$navoria_pid" 2>/dev/null || session_fail "the running copy ended"
+[ "$(pgrep -c -x -f "$prefix/bin/navoria")" -eq 1 ] || session_fail "two copies run"
+session_stop
+echo "second copy: brought the first forward and ended"
 
 first="SELECT Name FROM Locations WHERE locid = (SELECT MIN(locid) FROM Locations)"
 sqlite3 "$copy" "UPDATE Locations SET Name = 'Edited by the test' WHERE locid = (SELECT MIN(locid) FROM Locations)"

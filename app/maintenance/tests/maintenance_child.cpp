@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A child for the kill test: the maintenance screen on the store in the folder
 // given as its argument, adding places and deleting older ones through the
-// screen's own buttons until it is killed. Prints "ready" once loaded.
+// screen's own buttons until it is killed. Prints "ready" once loaded. Each
+// place's name holds the child's seed, as two places may not share one.
 
 #include "maintenance/fomadd.h"
 #include "maintenance/MaintenanceStore.h"
@@ -47,11 +48,16 @@ int main(int argc, char *argv[])
     for (int round = 0;; ++round) {
         screen.cmdAdd_Click();
         const QStringList values = {
-            QStringLiteral("Kill test"), QStringLiteral("[Round] %1").arg(round),
-            QStringLiteral("N"),         QStringLiteral("51"),
-            QStringLiteral("10"),        QStringLiteral("20"),
-            QStringLiteral("W"),         QStringLiteral("1"),
-            QStringLiteral("2"),         QStringLiteral("3")};
+            QStringLiteral("Kill test"),
+            QStringLiteral("[Round] %1.%2").arg(QString::fromLatin1(argv[2])).arg(round),
+            QStringLiteral("N"),
+            QStringLiteral("51"),
+            QStringLiteral("10"),
+            QStringLiteral("20"),
+            QStringLiteral("W"),
+            QStringLiteral("1"),
+            QStringLiteral("2"),
+            QStringLiteral("3")};
         for (int i = 0; i < values.size(); ++i)
             screen.mskfield(i)->setText(values.at(i));
         screen.cmdUpdate_Click();

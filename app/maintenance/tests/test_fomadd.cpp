@@ -11,6 +11,7 @@
 #include "MaintenanceFixture.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
+#include "store/StoreLimits.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
@@ -18,10 +19,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +85,16 @@ private slots:
     void neverOffersRunwaysForNonAirport();
     void opensFromMainScreenAndComesBackFromTray();
     void switchesTipsAndScales();
+    void refusesValuesTheStoreWouldCallDamaged();
+    void storesTheIlsAsTheSearchComparesIt();
+    void refusesAnAreaAndNameAnotherPlaceHas_data();
+    void refusesAnAreaAndNameAnotherPlaceHas();
+    void addsUnderTheIdTheStoreHandsOut();
+    void saysWhenTheEditedPlaceWasDeletedElsewhere();
+    void writesNoRunwayForAPlaceDeletedElsewhere();
+    void deleteOnReadOnlyStoreSaysSoBeforeAsking();
+    void deleteConfirmationDefaultsToNo();
+    void closingTheWindowGoesBackToTheMainScreen();
 
 private:
     fomadd &screen() { return *m_strip->maintenanceScreen(); }
@@ -101,6 +114,10 @@ private:
     std::unique_ptr<fomlonglatcall> m_strip;
     QList<ShownMessage> m_messages;
     int m_answer = boxanswer::Yes;
+    // A place ready to be saved: area, name and position filled in.
+    void fillNewPlace(const QString &area, const QString &name);
+    // Opens the runway panel of Lydd, which has none, and types a first runway.
+    void typeFirstRunwayOfLydd(const QString &heading, const QString &ils = QString());
 };
 
 void TestMaintenance::init()
@@ -623,6 +640,216 @@ void TestMaintenance::switchesTipsAndScales()
     QCOMPARE(screen().mskfield(1)->geometry().height(), design.height());
     screen().resize(size);
     QCOMPARE(screen().mskfield(1)->geometry(), design);
+}
+
+void TestMaintenance::fillNewPlace(const QString &area, const QString &name)
+{
+    screen().mskfield(0)->setText(area);
+    screen().mskfield(1)->setText(name);
+    screen().putlat(51.0);
+    screen().putlon(0.25);
+}
+
+void TestMaintenance::typeFirstRunwayOfLydd(const QString &heading, const QString &ils)
+{
+    showRecordOf(QStringLiteral("[Kent] Lydd"));
+    click("cmdrunways(0)");
+    QTest::keyClicks(screen().mskfieldr(0), QStringLiteral("09"));
+    QTest::keyClicks(screen().mskfieldr(1), QStringLiteral("5200"));
+    QTest::keyClicks(screen().mskfieldr(2), QStringLiteral("Asphalt"));
+    QTest::keyClicks(screen().mskfieldr(3), heading);
+    QTest::keyClicks(screen().mskfieldr(4), ils);
+    m_messages.clear();
+}
+
+void TestMaintenance::refusesValuesTheStoreWouldCallDamaged()
+{
+    // An area longer than the lists show.
+    click("cmdAdd");
+    fillNewPlace(QString(), QStringLiteral("[Kent] Heathfield"));
+    QTest::keyClicks(screen().mskfield(0), QString(MaxAreaLength + 1, u'a'));
+    click("cmdUpdate");
+    QCOMPARE(lastMessage(), QStringLiteral("The area must be at most 50 characters long."));
+    QVERIFY(screen().addinglocation());
+
+    // A runway heading of 999 is refused with the field and its range.
+    screen().mskfield(0)->setText(QStringLiteral("England"));
+    click("cmdUpdate");
+    typeFirstRunwayOfLydd(QStringLiteral("999"));
+    click("cmdUpdater");
+    QCOMPARE(lastMessage(),
+             QStringLiteral("The runway heading must be a whole number from 0 to 360 degrees."));
+    QVERIFY(screen().picfieldsr()->isEnabled());
+    StoreProbe store(storePath());
+    QCOMPARE(store.count(QStringLiteral("Runways WHERE LocID = 8")), 0);
+}
+
+void TestMaintenance::storesTheIlsAsTheSearchComparesIt()
+{
+    typeFirstRunwayOfLydd(QStringLiteral("92"), QStringLiteral("110.3"));
+    click("cmdUpdater");
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+    QCOMPARE(screen().mskfieldr(4)->text(), QStringLiteral("110.30"));
+    StoreProbe store(storePath());
+    QCOMPARE(
+        store.value(QStringLiteral("SELECT runwayils FROM Runways WHERE LocID = 8")).toString(),
+        QStringLiteral("110.30"));
+}
+
+void TestMaintenance::refusesAnAreaAndNameAnotherPlaceHas_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("a new place") << true;
+    QTest::newRow("an edited place") << false;
+}
+
+void TestMaintenance::refusesAnAreaAndNameAnotherPlaceHas()
+{
+    QFETCH(bool, adding);
+    if (adding) {
+        click("cmdAdd");
+        fillNewPlace(QStringLiteral("England"), QStringLiteral("[London] Heathrow"));
+    } else {
+        showRecordOf(QStringLiteral("[Daventry] VOR"));
+        click("cmdloctype(1)");
+        screen().mskfield(1)->setText(QStringLiteral("[London] Heathrow"));
+    }
+    click("cmdUpdate");
+    QVERIFY2(lastMessage().startsWith(QStringLiteral(
+                 "Another location is already called \"[London] Heathrow\" in the area "
+                 "\"England\".")),
+             qPrintable(lastMessage()));
+    QVERIFY(screen().picfields()->isEnabled());
+    StoreProbe store(storePath());
+    QCOMPARE(store.count(QStringLiteral("Locations WHERE Name = '[London] Heathrow'")), 1);
+    QCOMPARE(store.count(QStringLiteral("Locations")), 6);
+    // The same name in another area is another place.
+    screen().mskfield(0)->setText(QStringLiteral("Wales"));
+    m_messages.clear();
+    click("cmdUpdate");
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+}
+
+void TestMaintenance::addsUnderTheIdTheStoreHandsOut()
+{
+    click("cmdAdd");
+    QCOMPARE(screen().lblid()->text(), QStringLiteral("11"));
+    fillNewPlace(QStringLiteral("England"), QStringLiteral("[Kent] Heathfield"));
+    {
+        // Another copy of the program adds a place meanwhile, under id 11.
+        StoreProbe other(storePath());
+        QVERIFY(other.exec(QStringLiteral(
+            "INSERT INTO Locations (locid, area, Name, latreagon, latdegrees, latminutes,"
+            " latseconds, longreagon, longdegrees, longminutes, longseconds, isairport, active)"
+            " VALUES (11, 'Wales', '[Gwynedd] Snowdon', 'N', 53, 4, 0, 'W', 4, 4, 0, 0, 1)")));
+        QVERIFY(other.exec(QStringLiteral("UPDATE Locnumber SET Highestlocid = 11")));
+    }
+    click("cmdUpdate");
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+    QVERIFY(!screen().addinglocation());
+    QCOMPARE(screen().Highestlocid(), 12);
+    StoreProbe store(storePath());
+    QCOMPARE(
+        store.value(QStringLiteral("SELECT locid FROM Locations WHERE Name = '[Kent] Heathfield'"))
+            .toInt(),
+        12);
+    QCOMPARE(store.value(QStringLiteral("SELECT Name FROM Locations WHERE locid = 11")).toString(),
+             QStringLiteral("[Gwynedd] Snowdon"));
+    QCOMPARE(store.value(QStringLiteral("SELECT Highestlocid FROM Locnumber")).toInt(), 12);
+    QCOMPARE(store.count(QStringLiteral("Runways WHERE LocID = 12")), 1);
+}
+
+void TestMaintenance::saysWhenTheEditedPlaceWasDeletedElsewhere()
+{
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    click("cmdloctype(1)");
+    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
+    {
+        StoreProbe other(storePath());
+        QVERIFY(other.exec(QStringLiteral("DELETE FROM Runways WHERE LocID = 3")));
+        QVERIFY(other.exec(QStringLiteral("DELETE FROM Locations WHERE locid = 3")));
+    }
+    click("cmdUpdate");
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(lastMessage().startsWith(QStringLiteral("This location is no longer in the database")),
+             qPrintable(lastMessage()));
+    QVERIFY(browsing());
+    QCOMPARE(screen().recordCount(), 5);
+    QVERIFY(screen().maintchanged());
+    StoreProbe store(storePath());
+    QCOMPARE(store.count(QStringLiteral("Locations WHERE locid = 3")), 0);
+    QCOMPARE(store.count(QStringLiteral("Runways WHERE LocID = 3")), 0);
+}
+
+void TestMaintenance::writesNoRunwayForAPlaceDeletedElsewhere()
+{
+    typeFirstRunwayOfLydd(QStringLiteral("92"));
+    {
+        StoreProbe other(storePath());
+        QVERIFY(other.exec(QStringLiteral("DELETE FROM Locations WHERE locid = 8")));
+    }
+    m_messages.clear();
+    click("cmdUpdater");
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(lastMessage().startsWith(QStringLiteral("This location is no longer in the database")),
+             qPrintable(lastMessage()));
+    // Back to browsing the list as it now stands.
+    QVERIFY(!screen().picrunways()->isVisible());
+    QVERIFY(!screen().addingrunway());
+    QVERIFY(browsing());
+    StoreProbe store(storePath());
+    QCOMPARE(store.count(QStringLiteral("Runways WHERE LocID = 8")), 0);
+}
+
+void TestMaintenance::deleteOnReadOnlyStoreSaysSoBeforeAsking()
+{
+    QString error;
+    QVERIFY(screen().store().open(storePath(), &error, true));
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    m_messages.clear();
+    click("cmdDelete");
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(lastMessage().contains(QStringLiteral("cannot be changed")));
+    QCOMPARE(screen().recordCount(), 6);
+}
+
+void TestMaintenance::deleteConfirmationDefaultsToNo()
+{
+    // The real box, answered with Enter as a user in a hurry would.
+    setMessageAnswerer({});
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    QString defaultButton;
+    QTimer::singleShot(0, this, [&defaultButton] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (QAbstractButton *button = box->defaultButton())
+            defaultButton = button->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    click("cmdDelete");
+    QCOMPARE(defaultButton, QStringLiteral("&No"));
+    QCOMPARE(screen().recordCount(), 6);
+    QCOMPARE(screen().mskfield(1)->text(), QStringLiteral("[Daventry] VOR"));
+    StoreProbe store(storePath());
+    QCOMPARE(store.count(QStringLiteral("Locations WHERE locid = 3")), 1);
+}
+
+void TestMaintenance::closingTheWindowGoesBackToTheMainScreen()
+{
+    // Editing: a close request is refused, as Go Back is.
+    mainScreen().hide();
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    click("cmdloctype(1)");
+    QVERIFY(!screen().close());
+    QVERIFY(screen().isVisible());
+    QVERIFY(!mainScreen().isVisible());
+    // Browsing: it goes back, so a Navoria window stays in sight.
+    click("cmdUpdate");
+    QVERIFY(!screen().close());
+    QVERIFY(!screen().isVisible());
+    QVERIFY(mainScreen().isVisible());
+    QCOMPARE(m_strip->flags().currentscreen, QStringLiteral("main"));
 }
 
 QTEST_MAIN(TestMaintenance)
