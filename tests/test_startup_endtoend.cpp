@@ -252,7 +252,12 @@ private Q_SLOTS:
         ProgramFlags flags;
         flags.programfolder = programFolder;
         SimbridgeControl link;
+        // This world's registry and windows: the system services keep the first
+        // test's.
+        const std::unique_ptr<platform::Registry> registry = platform::systemRegistry();
         StartupServices services = StartupServices::system();
+        services.registry = registry.get();
+        services.windows = windows.get();
         QStringList started;
         services.startProgram = [&started](const QString &program, const QString &) {
             started << program;
