@@ -229,9 +229,10 @@ else
     registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
     grep -qF "$folder" "$registry" 2>/dev/null || "$bin/fgbridge" --install "$folder"
 fi
-mkdir -p "$folder/Modules" "$folder/FlightGear/Protocol"
+mkdir -p "$folder/Modules" "$folder/FlightGear/Protocol" "$folder/FlightGear/Systems"
 cp "$bin/Coms Dll/FS6IPC.dll" "$folder/Modules/FS6IPC.dll"
 "$folder/fltsim98.exe" --write-protocol "$folder/FlightGear/Protocol/navoria.xml"
+"$folder/fltsim98.exe" --write-autopilot "$folder/FlightGear/Systems/navoria-autopilot.xml"
 
 # A new folder only this user can enter, for the logs and the signs between this
 # script and FlightGear's side: never a fixed name another user could make first.

@@ -33,9 +33,11 @@ fg_loopback_up() {
 }
 
 # The options that keep FlightGear light: no sound, no AI traffic or scenarios, no
-# weather download, no scenery download, its interfaces on loopback, and with
-# headless=1 nothing drawn and the frame rate held at 30 (the simulation still runs
-# in full). Arguments: airport props_port generic_port protocol_name data_folder headless
+# weather download, no scenery download, its interfaces on loopback, Navoria's own
+# controllers (Systems/navoria-autopilot.xml in the data folder, which the bridge
+# writes with --write-autopilot) beside the aircraft's, and with headless=1
+# nothing drawn and the frame rate held at 30 (the simulation still runs in full).
+# Arguments: airport props_port generic_port protocol_name data_folder headless
 fg_options() {
     local airport=$1 props=$2 generic=$3 protocol=$4 data=$5 headless=$6
     # shellcheck disable=SC2054 # the commas belong to the options
@@ -48,6 +50,8 @@ fg_options() {
         --telnet=socket,bi,50,127.0.0.1,"$props",tcp
         --generic=socket,out,20,127.0.0.1,"$generic",udp,"$protocol"
         --prop:/sim/frame-rate-throttle-hz=30
+        --prop:/sim/systems/autopilot[10]/name=navoria
+        --prop:/sim/systems/autopilot[10]/path=Systems/navoria-autopilot.xml
     )
     if [ "$headless" = 1 ]; then
         FG_OPTIONS+=(

@@ -30,6 +30,11 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
         QStringLiteral("write-protocol"),
         QStringLiteral("Write FlightGear's generic protocol file to <file> and end."),
         QStringLiteral("file"));
+    const QCommandLineOption autopilot(
+        QStringLiteral("write-autopilot"),
+        QStringLiteral("Write Navoria's controllers for FlightGear (an autopilot configuration "
+                       "file) to <file> and end."),
+        QStringLiteral("file"));
     const QCommandLineOption folder(
         QStringLiteral("folder"),
         QStringLiteral("Run the installation in <folder> (default: the program's folder)."),
@@ -57,7 +62,8 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
         QStringLiteral("fg-generic-port"),
         QStringLiteral("Receive FlightGear's generic output on 127.0.0.1:<port> (default 5402)."),
         QStringLiteral("port"), QStringLiteral("5402"));
-    parser.addOptions({install, protocol, folder, windows, protocolPath, aircraft, props, generic});
+    parser.addOptions(
+        {install, protocol, autopilot, folder, windows, protocolPath, aircraft, props, generic});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -70,6 +76,7 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
     BridgeOptions options;
     options.installFolder = parser.value(install);
     options.protocolFile = parser.value(protocol);
+    options.autopilotFile = parser.value(autopilot);
     options.folder = parser.value(folder);
     options.windowsEndpoint = parser.value(windows);
     options.protocolPath = parser.value(protocolPath);

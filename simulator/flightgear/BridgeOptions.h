@@ -14,6 +14,8 @@ struct BridgeOptions
     QString installFolder;
     // --write-protocol <file>: write FlightGear's generic protocol file and end.
     QString protocolFile;
+    // --write-autopilot <file>: write Navoria's controllers for FlightGear and end.
+    QString autopilotFile;
     // --folder <folder>: the installation to run; the program's own folder otherwise.
     QString folder;
     // --windows-endpoint <path>: where the window socket is served; empty for the default.

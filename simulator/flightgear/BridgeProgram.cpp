@@ -15,7 +15,9 @@
 #include "WindowService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,19 @@ int writeProtocol(const BridgeOptions &options)
     QString error;
     if (!fg::FgProtocolFile::write(options.protocolFile, &error)) {
         print(QStringLiteral("fgbridge: %1").arg(error));
+        return 1;
+    }
+    return 0;
+}
+
+int writeAutopilot(const BridgeOptions &options)
+{
+    QFile source(QStringLiteral(":/flightgear/navoria-autopilot.xml"));
+    QSaveFile file(options.autopilotFile);
+    if (!source.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) ||
+        file.write(source.readAll()) != source.size() || !file.commit()) {
+        print(QStringLiteral("fgbridge: cannot write %1: %2")
+                  .arg(options.autopilotFile, file.errorString()));
         return 1;
     }
     return 0;
@@ -98,7 +113,7 @@ int serve(const BridgeOptions &options)
         session.setLinkEndpoint(endpoint);
 
     fg::BridgeWindow window(session);
-    window.show();
+    window.setVisible(session.linkServed());
 
     PublishedWindows published;
     WindowService service(published);
@@ -115,6 +130,7 @@ int run(int argc, char *argv[])
     const bool windowless = std::any_of(argv + 1, argv + argc, [](const char *argument) {
         return std::strncmp(argument, "--install", 9) == 0 ||
                std::strncmp(argument, "--write-protocol", 16) == 0 ||
+               std::strncmp(argument, "--write-autopilot", 17) == 0 ||
                std::strcmp(argument, "--help") == 0;
     });
     std::unique_ptr<QCoreApplication> application;
@@ -134,6 +150,8 @@ int run(int argc, char *argv[])
         return install(*options);
     if (!options->protocolFile.isEmpty())
         return writeProtocol(*options);
+    if (!options->autopilotFile.isEmpty())
+        return writeAutopilot(*options);
     if (!qobject_cast<QApplication *>(application.get())) {
         print(QStringLiteral("fgbridge: nothing to do"));
         return 2;

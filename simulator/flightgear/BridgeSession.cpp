@@ -95,7 +95,8 @@ void BridgeSession::supervise()
             m_log.report(QStringLiteral("FlightGear is there: the link is served"));
             emit linkChanged(true);
         }
-    } else if (m_served && !fresh && !m_properties.isConnected()) {
+    } else if (m_served &&
+               ((!fresh && !m_properties.isConnected()) || m_feed.goodAgeMs() >= StaleAfterMs)) {
         m_modules.stopAll();
         m_served = false;
         m_log.report(QStringLiteral("FlightGear is gone: the link is not served until it is back"));
@@ -127,8 +128,7 @@ void BridgeSession::written(quint32 offset, quint32 length)
     QStringList notes;
     for (const PropertyRow &row : m_table.rowsTouched(offset, length))
         m_mirror.hold(row);
-    m_writer.setInstruments(m_mirror.staticPressure(), m_mirror.indicatedHeading(),
-                            m_mirror.engineRunning());
+    m_writer.setInstruments(m_mirror.indicatedHeading(), m_mirror.engineRunning());
     const std::vector<PropertySet> sets =
         m_writer.translate(m_mirror.map(), offset, length, &notes);
     for (const QString &note : notes)
@@ -185,7 +185,7 @@ void BridgeSession::setAirspeed(double knots)
 
 void BridgeSession::setPaused(bool paused)
 {
-    send({PropertySet::number(QStringLiteral("/sim/freeze/master"), paused ? 1 : 0, true)});
+    send(FgWriter::pause(paused, m_mirror.map().u16(MapLayout::OnGround) != 0));
 }
 
 void BridgeSession::useAircraft(const QString &aircraft)

@@ -30,9 +30,11 @@ class BridgeSession : public QObject
     Q_OBJECT
 
 public:
-    // FlightGear counts as gone when no packet came for this long and its
-    // property interface is not connected.
+    // FlightGear counts as gone when no packet came for GoneAfterMs and its
+    // property interface is not connected, or when no packet at all came for
+    // StaleAfterMs (a FlightGear that is stopped or hung keeps its connection).
     static constexpr int GoneAfterMs = 2000;
+    static constexpr int StaleAfterMs = 3000;
     static constexpr int SuperviseIntervalMs = 250;
     static constexpr int PlacementGatherMs = 50;
     // After a move on the ground that stopped the engine: the start begins this long

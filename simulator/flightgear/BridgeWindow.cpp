@@ -54,6 +54,9 @@ BridgeWindow::BridgeWindow(BridgeSession &session, QWidget *parent)
     setCentralWidget(m_readout);
     resize(520, 300);
 
+    // The window is the simulator for Navoria, which goes back to the pilot's own
+    // course when the simulator is gone: it is shown only while FlightGear is there.
+    connect(&session, &BridgeSession::linkChanged, this, &QWidget::setVisible);
     connect(&m_refreshTimer, &QTimer::timeout, this, &BridgeWindow::refresh);
     m_refreshTimer.start(RefreshIntervalMs);
     refresh();

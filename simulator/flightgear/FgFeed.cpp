@@ -153,6 +153,7 @@ bool FgFeed::take(const QByteArray &packet)
         }
         return false;
     }
+    m_lastGood.start();
     if (!m_mirror.apply(*values)) {
         ++m_waiting;
         return true;

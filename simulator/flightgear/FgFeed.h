@@ -11,6 +11,7 @@
 #include "FgPropertyTable.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -65,6 +66,9 @@ public:
     // Takes one datagram as if it had arrived; true when it was good.
     bool take(const QByteArray &packet);
 
+    // Milliseconds since the last good packet, one of a FlightGear still loading
+    // included; -1 before the first.
+    qint64 goodAgeMs() const { return m_lastGood.isValid() ? m_lastGood.elapsed() : -1; }
     quint64 badPackets() const { return m_bad; }
     // Good packets of a FlightGear still loading, which are not mirrored.
     quint64 waitingPackets() const { return m_waiting; }
@@ -86,6 +90,7 @@ private:
     quint64 m_waiting = 0;
     QString m_lastProblem;
     qint64 m_lastReportMs = -1;
+    QElapsedTimer m_lastGood;
 };
 
 } // namespace fg

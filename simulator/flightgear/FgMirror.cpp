@@ -76,6 +76,7 @@ bool FgMirror::hold(const PropertyRow &row)
 {
     switch (row.encoding) {
     case Encoding::Flag16:
+    case Encoding::AutopilotMaster:
     case Encoding::Throttle:
     case Encoding::Brake:
     case Encoding::ParkingBrake:
@@ -105,6 +106,7 @@ bool FgMirror::sameControl(const PropertyRow &row, const unsigned char *held) co
     const quint32 at = row.offset;
     switch (row.encoding) {
     case Encoding::Flag16:
+    case Encoding::AutopilotMaster:
         return row.width == 4 ? (m_map.s32(at) != 0) == (qFromLittleEndian<qint32>(held) != 0)
                               : (m_map.u16(at) != 0) == (qFromLittleEndian<quint16>(held) != 0);
     case Encoding::ParkingBrake:
@@ -172,6 +174,7 @@ void FgMirror::putFed(const PropertyRow &row, double value)
         break;
     case Encoding::Flag16:
     case Encoding::Crashed:
+    case Encoding::AutopilotMaster:
         if (row.width == 4)
             m_map.setS32(at, isSet(value) ? 1 : 0);
         else
@@ -193,9 +196,6 @@ void FgMirror::putFed(const PropertyRow &row, double value)
         m_map.setS16(at + 4, down ? GearDown : 0);
         break;
     }
-    case Encoding::StaticPressure:
-        m_staticPressure = value;
-        break;
     case Encoding::IndicatedHeading:
         m_indicatedHeading = GeoMath::normalized(value);
         break;

@@ -36,9 +36,8 @@ public:
     // model still loading): its positions are placeholders then.
     bool apply(const std::vector<double> &values);
 
-    // The last static pressure (inches of mercury) and heading indicator reading;
+    // The last heading indicator reading and whether the engine runs;
     // nothing before the first packet.
-    std::optional<double> staticPressure() const { return m_staticPressure; }
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
     std::optional<bool> engineRunning() const { return m_engineRunning; }
 
@@ -74,7 +73,6 @@ private:
     QElapsedTimer m_lastPacket;
     QElapsedTimer m_aircraftSince;
     double m_indicatedKnots = 0;
-    std::optional<double> m_staticPressure;
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
     quint64 m_packets = 0;

@@ -18,6 +18,8 @@ FgProperties::FgProperties(QObject *parent)
     , m_state(tr("not connected yet"))
 {
     connect(&m_reports, &RepeatedReports::reported, this, &FgProperties::problem);
+    m_watchTimer.setInterval(WatchMs / 4);
+    connect(&m_watchTimer, &QTimer::timeout, this, &FgProperties::sendWatches);
     m_answerWatch.setInterval(AnswerTimeoutMs / 5);
     connect(&m_answerWatch, &QTimer::timeout, this, &FgProperties::watchAnswers);
     m_reconnect.setInterval(ReconnectIntervalMs);
@@ -127,6 +129,8 @@ void FgProperties::disconnected()
     const bool wasReady = m_ready;
     m_ready = false;
     m_answerWatch.stop();
+    m_watchTimer.stop();
+    m_watches.clear();
     if (!m_pending.empty()) {
         emit problem(tr("the connection to FlightGear ended with %1 written value(s) unconfirmed")
                          .arg(m_pending.size()));
@@ -212,6 +216,8 @@ bool FgProperties::send(const PropertySet &set)
     }
     if (set.verify)
         expect(Pending::Verify, set);
+    if (!set.run)
+        m_lastSent.insert(set.path, set);
     if (set.run)
         expect(Pending::Sync, mark);
     return true;
@@ -229,6 +235,39 @@ void FgProperties::readLines()
         m_socket.abort();
         disconnected();
     }
+}
+
+bool FgProperties::lastSentIs(const PropertySet &set) const
+{
+    const auto last = m_lastSent.constFind(set.path);
+    return last != m_lastSent.constEnd() && last->word == set.word && last->value == set.value;
+}
+
+void FgProperties::taken(const PropertySet &set)
+{
+    const bool watched = std::any_of(m_watches.begin(), m_watches.end(),
+                                     [&set](const Pending &w) { return w.set.path == set.path; });
+    if (!set.watch || watched)
+        return;
+    m_watches.push_back({Pending::Watch, set, {}});
+    m_watches.back().sent.start();
+    if (!m_watchTimer.isActive())
+        m_watchTimer.start();
+}
+
+void FgProperties::sendWatches()
+{
+    while (m_ready && !m_watches.empty() && m_watches.front().sent.elapsed() >= WatchMs) {
+        const Pending watch = m_watches.front();
+        m_watches.pop_front();
+        // A newer write to the path has its own read-backs.
+        if (!lastSentIs(watch.set))
+            continue;
+        m_socket.write("get " + watch.set.path.toLatin1() + "\r\n");
+        expect(Pending::Watch, watch.set);
+    }
+    if (m_watches.empty())
+        m_watchTimer.stop();
 }
 
 bool FgProperties::matches(const QByteArray &answer, const PropertySet &set)
@@ -278,7 +317,21 @@ void FgProperties::answer(const QByteArray &line)
         emit aircraftReported(aircraft);
         return;
     }
-    if (line.startsWith("-ERR") || !matches(line, pending.set)) {
+    if (pending.kind == Pending::Watch) {
+        if (lastSentIs(pending.set) && !matches(line, pending.set)) {
+            m_reports.report(
+                QStringLiteral("overridden: ") + pending.set.path,
+                tr("FlightGear took %1 = %2 but holds %3 a second later: something "
+                   "in FlightGear sets it too")
+                    .arg(pending.set.path, shown(pending.set), QString::fromLatin1(line.left(80))));
+        }
+        return;
+    }
+    if (!line.startsWith("-ERR") && matches(line, pending.set)) {
+        taken(pending.set);
+        return;
+    }
+    {
         m_reports.report(
             QStringLiteral("not taken: ") + pending.set.path,
             tr("FlightGear did not take %1 = %2; it holds %3")

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
@@ -35,6 +36,9 @@ struct PropertySet
     std::optional<QString> word;
     // Instead of a set: "run <path>", one of FlightGear's commands by name.
     bool run = false;
+    // Read back once more WatchMs after FlightGear took it: a value FlightGear then
+    // holds instead (something in it writes the property too) is reported.
+    bool watch = false;
 
     static PropertySet number(const QString &path, double value, bool verify = false)
     {
@@ -65,6 +69,7 @@ public:
     // Writes FlightGear has not read off the connection, beyond which no more are
     // sent: a hung FlightGear does not collect them without end.
     static constexpr qint64 MaxUnreadBytes = 64 * 1024;
+    static constexpr int WatchMs = 1000;
 
     explicit FgProperties(QObject *parent = nullptr);
     ~FgProperties() override;
@@ -107,7 +112,9 @@ private:
             Verify,
             // The answer to the sync mark sent after a command, whose own output (if
             // any) is not counted on: lines before it belong to the command.
-            Sync
+            Sync,
+            // The second read-back of a watched set.
+            Watch
         };
         Kind kind = Verify;
         PropertySet set;
@@ -120,6 +127,9 @@ private:
     void expect(Pending::Kind kind, const PropertySet &set);
     void watchAnswers();
     void notSent(const PropertySet &set, const QString &why);
+    void sendWatches();
+    void taken(const PropertySet &set);
+    bool lastSentIs(const PropertySet &set) const;
     void askAircraft();
     void disconnected();
     void readLines();
@@ -136,6 +146,12 @@ private:
     QString m_state;
     QString m_aircraft;
     std::deque<Pending> m_pending;
+    // Watched sets FlightGear took, each read again once its time has come.
+    std::deque<Pending> m_watches;
+    QTimer m_watchTimer;
+    // The value last sent to each path, so a later write of ours is not taken for
+    // FlightGear changing the value.
+    QHash<QString, PropertySet> m_lastSent;
     quint64 m_syncMark = 0;
 };
 

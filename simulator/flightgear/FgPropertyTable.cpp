@@ -45,7 +45,6 @@ std::vector<PropertyRow> baseRows()
         // Until both are 1 FlightGear sends placeholder positions, which are not mirrored.
         fed(0, 0, E::Ready, "/sim/sceneryloaded", 0, 1),
         fed(0, 0, E::Ready, "/sim/fdm-initialized", 0, 1),
-        fed(0, 0, E::StaticPressure, "/systems/static/pressure-inhg", 0, 40),
         fed(0, 0, E::IndicatedHeading, "/instrumentation/heading-indicator/indicated-heading-deg",
             -720, 720),
         fed(0, 0, E::EngineRunning, "/engines/engine[0]/running", 0, 1),
@@ -71,7 +70,9 @@ std::vector<PropertyRow> baseRows()
         fed(PlaneHeading, 4, E::Heading, "/orientation/heading-deg", -360, 720, D::Both),
         held(Slew, 1,
              "FlightGear has no slew mode; its position and heading are set directly instead"),
-        written(AutopilotMaster, 4, E::AutopilotMaster, "/autopilot/locks/heading"),
+        // Set by Navoria's controllers in FlightGear while any autopilot mode is on,
+        // the pilot's own included, so the map reads the master FlightGear has.
+        fed(AutopilotMaster, 4, E::AutopilotMaster, "/autopilot/navoria/engaged", 0, 1, D::Both),
         written(AutopilotHeadingHold, 1, E::AutopilotHeadingHold, "/autopilot/locks/heading"),
         written(AutopilotHeading, 4, E::AutopilotHeading, "/autopilot/settings/heading-bug-deg"),
         written(AutopilotAltitudeHold, 1, E::AutopilotAltitudeHold, "/autopilot/locks/altitude"),
@@ -130,22 +131,26 @@ const std::vector<AircraftProfile> &profiles()
              // The aircraft copies the selected engine's throttle to its engine.
              {throttleOffset(1), QStringLiteral("/controls/engines/current-engine/throttle")},
              {ParkingBrake, QStringLiteral("/sim/model/c172p/brake-parking")},
-             // The KAP140's modes and targets (see FgWriter's autopilot recipe).
-             {AutopilotMaster, QStringLiteral("/autopilot/KAP140/locks/roll-mode")},
+             // The KAP140 steers; Navoria's controllers fly the climbs (see FgWriter).
              {AutopilotHeadingHold, QStringLiteral("/autopilot/KAP140/locks/hdg-hold")},
-             {AutopilotAltitudeHold, QStringLiteral("/autopilot/KAP140/locks/alt-hold")},
-             {AutopilotAltitude, QStringLiteral("/autopilot/KAP140/settings/target-alt-pressure")},
+             {AutopilotAltitudeHold, QStringLiteral("/autopilot/navoria/locks/pitch")},
+             {AutopilotAltitude, QStringLiteral("/autopilot/navoria/settings/target-altitude-ft")},
              {AutopilotVerticalSpeed,
-              QStringLiteral("/autopilot/KAP140/settings/target-pressure-rate")},
-         }},
+              QStringLiteral("/autopilot/navoria/settings/vertical-speed-fpm")},
+         },
+         55,
+         62},
     };
     return all;
 }
 
 AircraftProfile genericProfile(const QString &name)
 {
-    return {name, AircraftTable::defaultAircraft().title, 1, AutopilotKind::Generic, false, false,
-            {}};
+    return {name,  AircraftTable::defaultAircraft().title,
+            1,     AutopilotKind::Generic,
+            false, false,
+            {},    0,
+            0};
 }
 
 } // namespace

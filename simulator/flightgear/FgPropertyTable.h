@@ -55,7 +55,6 @@ enum class Encoding
     Held,                   // kept as written; FlightGear has no counterpart
     // Inputs of the bridge that are no word of the map (width 0):
     Ready,            // 1 once FlightGear's scenery and flight model are up
-    StaticPressure,   // the static pressure in inches of mercury, for autopilot altitudes
     IndicatedHeading, // the heading indicator, which the autopilot's heading bug is set against
     EngineRunning,    // 1 while the first engine runs
 };
@@ -86,7 +85,9 @@ struct PropertyRow
 enum class AutopilotKind
 {
     Generic, // FlightGear's own /autopilot/locks and /autopilot/settings
-    Kap140,  // the KAP140 of the Cessna 172P, driven through its mode locks
+    // The Cessna 172P: its KAP140 steers (through its mode locks); the climbs,
+    // the takeoff roll and the landing are flown by Navoria's controllers.
+    Kap140,
 };
 
 // What differs between FlightGear aircraft.
@@ -103,6 +104,11 @@ struct AircraftProfile
     bool restartEngineAfterMove = false;
     // Written paths that replace the table's for this aircraft: offset, path.
     std::vector<std::pair<quint32, QString>> overrides;
+    // For Navoria's controllers in FlightGear: the speed the takeoff rotates at, and
+    // the speed below which the aircraft is not made to climb (each knot above it
+    // allows 100 ft/min more).
+    double rotateKnots = 0;
+    double climbMinKnots = 0;
 };
 
 class FgPropertyTable

@@ -18,10 +18,10 @@ constexpr double FeetPerSecondPerKnot = 1.6878099;
 constexpr double MetresPerFoot = 0.3048;
 constexpr double SurfaceFull = 16383;
 constexpr double AttitudeRawPerDegree = 1e7;
-// The KAP140 turns a rate of climb into a rate of static pressure this way.
-constexpr double Kap140FeetPerMinutePerPressureRate = 58000;
 
 const QString Kap140 = QStringLiteral("/autopilot/KAP140");
+const QString Navoria = QStringLiteral("/autopilot/navoria");
+constexpr double MetresPerDegreeLatitude = 111120;
 
 PropertySet set(const QString &path, double value, bool verify = false)
 {
@@ -38,34 +38,6 @@ double flag(bool on)
 FgWriter::FgWriter(const FgPropertyTable &table)
     : m_table(table)
 {}
-
-double FgWriter::pressureAtFeet(double feet)
-{
-    // The standard atmosphere: its sea-level pressure, as the KAP140 itself counts.
-    constexpr double SeaLevelInHg = 29.92126;
-    return pressureAtFeet(feet, 0, SeaLevelInHg);
-}
-
-// Below the tropopause, with the standard lapse rate.
-double FgWriter::pressureAtFeet(double targetFeet, double nowFeet, double nowInHg)
-{
-    constexpr double T0 = 288.15;
-    constexpr double LapseRate = 0.0065;
-    constexpr double Exponent = 5.25588;
-    return nowInHg * std::pow((T0 - LapseRate * targetFeet * MetresPerFoot) /
-                                  (T0 - LapseRate * nowFeet * MetresPerFoot),
-                              Exponent);
-}
-
-// Against the pressure FlightGear has now, so the day's sea-level pressure does
-// not shift the altitude held.
-double FgWriter::targetPressure(const VariableMap &map) const
-{
-    const double target = autopilotAltitudeFromRaw(map.s32(AutopilotAltitude));
-    if (m_staticPressure && *m_staticPressure > 0)
-        return pressureAtFeet(target, altitudeFromRaw(map.s64(PlaneAltitude)), *m_staticPressure);
-    return pressureAtFeet(target);
-}
 
 // The autopilot steers the bug against the heading indicator, which may have
 // drifted from the true heading; the bug keeps the wanted turn relative to it.
@@ -182,6 +154,13 @@ std::vector<PropertySet> FgWriter::airspeed(double knots)
     return sets;
 }
 
+std::vector<PropertySet> FgWriter::pause(bool paused, bool onGround)
+{
+    // The master alone freezes neither the clock nor, in flight, the aircraft.
+    return {set(QStringLiteral("/sim/freeze/master"), flag(paused), true),
+            set(QStringLiteral("/sim/freeze/clock"), flag(paused && !onGround), true)};
+}
+
 std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 offset, quint32 length,
                                              QStringList *notes)
 {
@@ -282,9 +261,16 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
     case Encoding::Flag8:
         sets.push_back(set(path, flag(map.u8(at) != 0), true));
         break;
-    case Encoding::Flag16:
-        sets.push_back(set(path, flag((row.width == 4 ? map.s32(at) : map.u16(at)) != 0), true));
+    case Encoding::Flag16: {
+        const bool on = (row.width == 4 ? map.s32(at) : map.u16(at)) != 0;
+        if (at == Pause) {
+            const auto both = pause(on, map.u16(OnGround) != 0);
+            sets.insert(sets.end(), both.begin(), both.end());
+        } else {
+            sets.push_back(set(path, flag(on), true));
+        }
         break;
+    }
     case Encoding::Throttle:
         sets.push_back(set(path, std::clamp(map.s16(at) / double(ThrottleFull), 0.0, 1.0), true));
         keepControl(sets.back());
@@ -350,28 +336,21 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         sets.push_back(
             set(QStringLiteral("/autopilot/settings/heading-bug-deg"), headingBug(map), true));
         break;
-    case Encoding::AutopilotAltitude: {
-        const double feet = autopilotAltitudeFromRaw(map.s32(at));
-        if (kap140) {
-            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-ft"), feet));
-            sets.push_back(set(path, targetPressure(map), true));
-        } else {
-            sets.push_back(set(path, feet, true));
-        }
+    case Encoding::AutopilotAltitude:
+        sets.push_back(set(path, autopilotAltitudeFromRaw(map.s32(at)), true));
         break;
-    }
-    case Encoding::AutopilotVerticalSpeed: {
-        const double feetPerMinute = map.s32(at);
-        if (kap140)
-            sets.push_back(set(path, -feetPerMinute / Kap140FeetPerMinutePerPressureRate, true));
-        else
-            sets.push_back(set(path, feetPerMinute, true));
+    case Encoding::AutopilotVerticalSpeed:
+        sets.push_back(set(path, kap140 ? verticalSpeedSetting(map) : map.s32(at), true));
         break;
-    }
     case Encoding::AutopilotMaster:
     case Encoding::AutopilotHeadingHold:
     case Encoding::AutopilotAltitudeHold:
-        autopilotModes(map, sets);
+        if (!autopilotModes(map, sets)) {
+            noteOnce(row,
+                     QStringLiteral("with the autopilot master off only the heading bug is set; "
+                                    "no mode and no control surface is touched"),
+                     notes);
+        }
         break;
     default:
         noteOnce(row, QStringLiteral("no conversion for this word"), notes);
@@ -379,44 +358,31 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
     }
 }
 
+// In altitude mode the client's rate is how fast to climb or descend to the
+// altitude; without altitude hold it is the rate flown.
+double FgWriter::verticalSpeedSetting(const VariableMap &map)
+{
+    const double feetPerMinute = map.s32(AutopilotVerticalSpeed);
+    if (map.u8(AutopilotAltitudeHold) == 0)
+        return feetPerMinute;
+    return std::abs(feetPerMinute) >= 100 ? std::abs(feetPerMinute) : DefaultClimbFpm;
+}
+
 // The modes follow the three switches of the map together, so the order in which
-// a client writes them does not matter.
-void FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets) const
+// a client writes them does not matter. The master is FlightGear's (the map reads
+// it from there): with it off nothing is sent unless the modes were switched on
+// here, and then only they are switched off, leaving the surfaces to the pilot.
+bool FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets)
 {
     const bool master = map.s32(AutopilotMaster) != 0;
+    if (!master && !m_engaged)
+        return false;
+    m_engaged = master;
     const bool heading = master && map.u8(AutopilotHeadingHold) != 0;
     const bool altitude = master && map.u8(AutopilotAltitudeHold) != 0;
     if (m_table.profile().autopilot == AutopilotKind::Kap140) {
-        // Roll modes: 0 off, 1 wings level, 2 heading; pitch modes: 0 off,
-        // 1 vertical speed, 2 altitude. The targets go first, so a mode never
-        // starts on a stale one.
-        if (altitude) {
-            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-alt-pressure"),
-                               targetPressure(map), true));
-        } else if (master) {
-            sets.push_back(
-                set(Kap140 + QStringLiteral("/settings/target-pressure-rate"),
-                    -map.s32(AutopilotVerticalSpeed) / Kap140FeetPerMinutePerPressureRate, true));
-        }
-        if (heading) {
-            sets.push_back(
-                set(QStringLiteral("/autopilot/settings/heading-bug-deg"), headingBug(map), true));
-            sets.push_back(set(Kap140 + QStringLiteral("/settings/target-intercept-angle"), 0));
-        }
-        sets.push_back(set(Kap140 + QStringLiteral("/locks/hdg-hold"), flag(heading), true));
-        sets.push_back(set(Kap140 + QStringLiteral("/locks/alt-hold"), flag(altitude), true));
-        sets.push_back(set(Kap140 + QStringLiteral("/locks/roll-axis"), flag(master), true));
-        sets.push_back(set(Kap140 + QStringLiteral("/locks/pitch-axis"), flag(master), true));
-        sets.push_back(
-            set(Kap140 + QStringLiteral("/locks/roll-mode"), master ? (heading ? 2 : 1) : 0, true));
-        sets.push_back(set(Kap140 + QStringLiteral("/locks/pitch-mode"),
-                           master ? (altitude ? 2 : 1) : 0, true));
-        if (!master) {
-            // The surfaces stay where the autopilot left them otherwise.
-            sets.push_back(set(QStringLiteral("/controls/flight/aileron"), 0));
-            sets.push_back(set(QStringLiteral("/controls/flight/elevator"), 0));
-        }
-        return;
+        kap140Modes(map, heading, altitude, sets);
+        return true;
     }
     // FlightGear's own autopilot takes its modes as words; an empty one is off.
     PropertySet headingLock = set(QStringLiteral("/autopilot/locks/heading"), 0, true);
@@ -426,6 +392,68 @@ void FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &
                                  : (master ? QStringLiteral("vertical-speed-hold") : QString());
     sets.push_back(headingLock);
     sets.push_back(altitudeLock);
+    return true;
+}
+
+// The KAP140 steers (roll modes: 0 off, 1 wings level, 2 heading); its pitch
+// modes stay off, since its altitude mode caps any climb at about 400 ft/min:
+// Navoria's controllers fly the pitch (0 off, 1 vertical speed, 2 altitude).
+// The targets go first, so a mode never starts on a stale one.
+void FgWriter::kap140Modes(const VariableMap &map, bool heading, bool altitude,
+                           std::vector<PropertySet> &sets)
+{
+    const bool master = m_engaged;
+    if (master) {
+        const AircraftProfile &profile = m_table.profile();
+        sets.push_back(set(Navoria + QStringLiteral("/settings/rotate-kt"), profile.rotateKnots));
+        sets.push_back(
+            set(Navoria + QStringLiteral("/settings/climb-min-kt"), profile.climbMinKnots));
+        sets.push_back(set(Navoria + QStringLiteral("/settings/target-altitude-ft"),
+                           autopilotAltitudeFromRaw(map.s32(AutopilotAltitude)), true));
+        sets.push_back(set(Navoria + QStringLiteral("/settings/vertical-speed-fpm"),
+                           verticalSpeedSetting(map), true));
+    }
+    if (heading) {
+        sets.push_back(
+            set(QStringLiteral("/autopilot/settings/heading-bug-deg"), headingBug(map), true));
+        sets.push_back(set(Kap140 + QStringLiteral("/settings/target-intercept-angle"), 0));
+    }
+    const auto lock = [&sets](const QString &path, double value) {
+        PropertySet watched = set(path, value, true);
+        watched.watch = true;
+        sets.push_back(watched);
+    };
+    lock(Kap140 + QStringLiteral("/locks/hdg-hold"), flag(heading));
+    lock(Kap140 + QStringLiteral("/locks/alt-hold"), 0);
+    lock(Kap140 + QStringLiteral("/locks/roll-axis"), flag(master));
+    lock(Kap140 + QStringLiteral("/locks/pitch-axis"), 0);
+    lock(Kap140 + QStringLiteral("/locks/roll-mode"), master ? (heading ? 2 : 1) : 0);
+    lock(Kap140 + QStringLiteral("/locks/pitch-mode"), 0);
+    if (!master)
+        m_haveGroundLine = false;
+    else if (!m_haveGroundLine && map.u16(OnGround) != 0)
+        groundLine(map, sets);
+    lock(Navoria + QStringLiteral("/locks/pitch"), master ? (altitude ? 2 : 1) : 0);
+    lock(Navoria + QStringLiteral("/locks/ground-steer"), flag(m_haveGroundLine));
+}
+
+// The takeoff roll keeps the line the aircraft stands on when the autopilot comes
+// on: where a runway placement put it, along the runway.
+void FgWriter::groundLine(const VariableMap &map, std::vector<PropertySet> &sets)
+{
+    const double latitude = latitudeFromRaw(map.s64(PlaneLatitude));
+    const double longitude = longitudeFromRaw(map.s64(PlaneLongitude));
+    const double course = GeoMath::normalized(decodeHeading(map.s32(PlaneHeading)));
+    const double radians = course * M_PI / 180;
+    const QString line = Navoria + QStringLiteral("/settings/line-");
+    sets.push_back(set(line + QStringLiteral("latitude-deg"), latitude));
+    sets.push_back(set(line + QStringLiteral("longitude-deg"), longitude));
+    sets.push_back(set(line + QStringLiteral("course-deg"), course));
+    sets.push_back(set(line + QStringLiteral("east-m-per-deg"),
+                       MetresPerDegreeLatitude * std::cos(latitude * M_PI / 180)));
+    sets.push_back(set(line + QStringLiteral("sin"), std::sin(radians)));
+    sets.push_back(set(line + QStringLiteral("cos"), std::cos(radians)));
+    m_haveGroundLine = true;
 }
 
 } // namespace fg

@@ -25,13 +25,11 @@ class FgWriter
 public:
     explicit FgWriter(const FgPropertyTable &table);
     void setTable(const FgPropertyTable &table) { m_table = table; }
-    // FlightGear's latest static pressure (inches of mercury) and heading indicator:
-    // the autopilot's altitude and heading targets are set against them.
-    void setInstruments(std::optional<double> staticPressure,
-                        std::optional<double> indicatedHeading,
+    // FlightGear's latest heading indicator, which the autopilot's heading target is
+    // set against, and whether the engine runs.
+    void setInstruments(std::optional<double> indicatedHeading,
                         std::optional<bool> engineRunning = std::nullopt)
     {
-        m_staticPressure = staticPressure;
         m_indicatedHeading = indicatedHeading;
         m_engineRunning = engineRunning;
     }
@@ -67,23 +65,30 @@ public:
 
     // The sets that give the aircraft this true airspeed (0 stops it).
     static std::vector<PropertySet> airspeed(double knots);
-    // The static pressure in inches of mercury at a pressure altitude in feet.
-    static double pressureAtFeet(double feet);
-    // The static pressure at targetFeet, from the pressure now at nowFeet.
-    static double pressureAtFeet(double targetFeet, double nowFeet, double nowInHg);
+    // FlightGear's own pause: in flight the flight model and the clock stop
+    // together. On the ground the clock runs on: the aircraft stands still with
+    // the flight model frozen, and the c172p's own start-up (which the bridge
+    // uses after a move) runs on the clock.
+    static std::vector<PropertySet> pause(bool paused, bool onGround);
+    // Under Navoria's controllers in altitude mode the rate used when the client
+    // asks for none: the altitude is still reached.
+    static constexpr double DefaultClimbFpm = 500;
 
 private:
     void translateRow(const VariableMap &map, const PropertyRow &row,
                       std::vector<PropertySet> &sets, QStringList *notes);
-    void autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets) const;
-    double targetPressure(const VariableMap &map) const;
+    // False when nothing is to be sent (the master off, and not switched on by us).
+    bool autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets);
+    void kap140Modes(const VariableMap &map, bool heading, bool altitude,
+                     std::vector<PropertySet> &sets);
+    void groundLine(const VariableMap &map, std::vector<PropertySet> &sets);
+    static double verticalSpeedSetting(const VariableMap &map);
     double headingBug(const VariableMap &map) const;
     void keepControl(const PropertySet &sent);
     void noteOnce(const PropertyRow &row, const QString &why, QStringList *notes);
 
     FgPropertyTable m_table;
     QSet<quint32> m_noted;
-    std::optional<double> m_staticPressure;
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
     bool m_engineRestart = false;
@@ -96,6 +101,11 @@ private:
     double m_movedLongitude = 0;
     bool m_movedToGround = false;
     QElapsedTimer m_movedAt;
+    // Whether the autopilot modes were switched on through this writer: only then
+    // does the master going off switch them off (a pilot's own modes stay).
+    bool m_engaged = false;
+    // The line the takeoff roll keeps, set when the master comes on on the ground.
+    bool m_haveGroundLine = false;
 };
 
 } // namespace fg

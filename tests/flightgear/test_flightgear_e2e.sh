@@ -88,8 +88,9 @@ mkdir -p "$FG_HOME"
 folder=$work/simulator
 "$bridge" --install "$folder" >/dev/null
 cp "$module" "$folder/Modules/FS6IPC.dll"
-mkdir -p "$work/data/Protocol"
+mkdir -p "$work/data/Protocol" "$work/data/Systems"
 "$folder/fltsim98.exe" --write-protocol "$work/data/Protocol/navoria.xml"
+"$folder/fltsim98.exe" --write-autopilot "$work/data/Systems/navoria-autopilot.xml"
 
 fg_options PHNL "$props_port" "$generic_port" navoria "$work/data" 1
 # Starts FlightGear headless and waits until it is ready; sets start_seconds.
@@ -132,7 +133,8 @@ bridge_pid=$!
 status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
 "$program" linkReadsComeFromTheMirror positionReadsIntoTheDeparture \
-    autopilotHeadingTurnsTheAircraft departureFromTheAirPlacesTheAircraftOnTheRunway \
+    autopilotHeadingTurnsTheAircraft climbIsFlownAndTheAltitudeHeld pauseStopsTheAircraftInFlight \
+    masterOffLeavesThePilotAlone departureFromTheAirPlacesTheAircraftOnTheRunway \
     takeoffLiftsOff 2>&1 | tee "$work/test.log" || status=1
 if [ "$status" -eq 0 ]; then
     echo "ending FlightGear; the link must say it is not working"

@@ -223,6 +223,95 @@ private Q_SLOTS:
         m_link->setFS98APMaster(false);
     }
 
+    // Climbs at the rate asked for, as far as the c172p can climb there (its
+    // own altitude mode would cap it near 400 ft/min), and holds the altitude.
+    void climbIsFlownAndTheAltitudeHeld()
+    {
+        const double start = m_flightgear.number(QStringLiteral("/position/altitude-ft"));
+        const double target = start + 600;
+        m_link->setFS98APVerticalSpeed(700);
+        m_link->setFS98APAltitude(target);
+        m_link->setFS98APAltitudeHold(true);
+        m_link->setFS98APMaster(true);
+        QTest::qWait(5000);
+        std::vector<double> climbs;
+        for (int i = 0; i < 20; ++i) {
+            climbs.push_back(60 *
+                             m_flightgear.number(QStringLiteral("/velocities/vertical-speed-fps")));
+            QTest::qWait(500);
+        }
+        const auto [climb, p90] = medianAndP90(climbs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            std::abs(m_flightgear.number(QStringLiteral("/position/altitude-ft")) - target) < 50,
+            qPrintable(autopilotState()), 120000);
+        double worst = 0;
+        for (int i = 0; i < 20; ++i) {
+            worst = std::max(
+                worst,
+                std::abs(m_flightgear.number(QStringLiteral("/position/altitude-ft")) - target));
+            QTest::qWait(1000);
+        }
+        qInfo("figure: climb asked 700 ft/min, flown %.0f ft/min (median of 10 s) at %.0f kt; "
+              "%.0f ft held within %.0f ft for 20 s",
+              climb, m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")), target, worst);
+        QVERIFY2(climb > 450, qPrintable(autopilotState()));
+        QVERIFY(worst < 60);
+    }
+
+    // Navoria's pause is FlightGear's own: in flight the aircraft and the clock stop.
+    void pauseStopsTheAircraftInFlight()
+    {
+        QVERIFY(!m_link->FS98OnTheGround());
+        m_link->setFS98Pause(true);
+        QTest::qWait(500);
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        const double longitude = m_flightgear.number(QStringLiteral("/position/longitude-deg"));
+        const QString clock = m_flightgear.get(QStringLiteral("/sim/time/elapsed-sec"));
+        QTest::qWait(5000);
+        const double moved = GeoMath::distanceNm(
+            latitude, longitude, m_flightgear.number(QStringLiteral("/position/latitude-deg")),
+            m_flightgear.number(QStringLiteral("/position/longitude-deg")));
+        qInfo("figure: paused in flight for 5 s: moved %.4f NM, clock %s then %s", moved,
+              qPrintable(clock),
+              qPrintable(m_flightgear.get(QStringLiteral("/sim/time/elapsed-sec"))));
+        QVERIFY(moved < 0.001);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/time/elapsed-sec")), clock);
+        m_link->setFS98Pause(false);
+        QTRY_VERIFY(m_flightgear.get(QStringLiteral("/sim/freeze/clock")) ==
+                    QLatin1String("false"));
+    }
+
+    // With the master off Navoria sets the heading bug only: the pilot's controls
+    // and the KAP140 mode the pilot engages stay, and the link reads that master.
+    void masterOffLeavesThePilotAlone()
+    {
+        m_link->setFS98APMaster(false);
+        QTRY_VERIFY(!m_link->FS98APMaster());
+        m_flightgear.set(QStringLiteral("/controls/flight/elevator"), QStringLiteral("-0.3"));
+        m_flightgear.set(QStringLiteral("/controls/flight/aileron"), QStringLiteral("0.2"));
+        for (int i = 0; i < 8; ++i) {
+            m_link->setFS98APHeading(float(100 + i));
+            m_link->setFS98APHeadingHold(true);
+            QTest::qWait(250);
+        }
+        QCOMPARE(m_flightgear.number(QStringLiteral("/controls/flight/elevator")), -0.3);
+        QCOMPARE(m_flightgear.number(QStringLiteral("/controls/flight/aileron")), 0.2);
+        QVERIFY(
+            std::abs(m_flightgear.number(QStringLiteral("/autopilot/settings/heading-bug-deg")) -
+                     107) < 20);
+        m_flightgear.set(QStringLiteral("/autopilot/KAP140/locks/roll-axis"),
+                         QStringLiteral("true"));
+        m_flightgear.set(QStringLiteral("/autopilot/KAP140/locks/roll-mode"), QStringLiteral("1"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98APMaster(), 3000);
+        m_link->setFS98APHeading(90);
+        QTest::qWait(1500);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/autopilot/KAP140/locks/roll-axis")),
+                 QStringLiteral("true"));
+        m_flightgear.set(QStringLiteral("/autopilot/KAP140/locks/roll-axis"),
+                         QStringLiteral("false"));
+        m_flightgear.set(QStringLiteral("/autopilot/KAP140/locks/roll-mode"), QStringLiteral("0"));
+    }
+
     // From the air, DEPARTURE stops the aircraft through the simulator's speed
     // dialog and puts it on the chosen runway, heading down it, as FlightGear
     // itself reports, and it stays so.
@@ -272,10 +361,21 @@ private Q_SLOTS:
         clock.start();
         m_strip->menu().mpoptakeoff->trigger();
         QCOMPARE(takeoff->state(), TakeoffState::GroundRoll);
-        QTRY_VERIFY2_WITH_TIMEOUT(takeoff->state() == TakeoffState::ClimbOut,
-                                  qPrintable(takeoffState()), 60000);
-        qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt",
-              clock.elapsed() / 1000.0, m_link->FS98PlaneIAS());
+        // The roll keeps the centre line: FlightGear's own distance from the line the
+        // aircraft stood on, sampled until it flies.
+        double widest = 0;
+        while (takeoff->state() != TakeoffState::ClimbOut && clock.elapsed() < 60000) {
+            if (m_flightgear.get(QStringLiteral("/gear/gear[1]/wow")) == QLatin1String("true")) {
+                widest = std::max(widest, std::abs(m_flightgear.number(QStringLiteral(
+                                              "/autopilot/navoria/internal/line-offset-m"))));
+            }
+            QTest::qWait(100);
+        }
+        QVERIFY2(takeoff->state() == TakeoffState::ClimbOut, qPrintable(takeoffState()));
+        qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt; at most %.1f m from "
+              "the centre line on the roll",
+              clock.elapsed() / 1000.0, m_link->FS98PlaneIAS(), widest);
+        QVERIFY(widest < 10);
         // The c172p lifts off near 55 kt and climbs a few hundred feet a minute there.
         QTRY_VERIFY2_WITH_TIMEOUT(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 100,
                                   qPrintable(takeoffState()), 40000);

@@ -22,7 +22,9 @@ class FakeFlightGear : public QObject
 public:
     QStringList lines; // every line received, in order
     QHash<QString, QByteArray> properties{{QStringLiteral("/sim/aircraft"), "c172p"}};
-    QSet<QString> refused;               // sets to these paths are not taken
+    QSet<QString> refused; // sets to these paths are not taken
+    // Sets to these paths are taken, then FlightGear puts this value back.
+    QHash<QString, QByteArray> overriddenWith;
     QHash<QString, double> packetValues; // fed values, 0 when not given
     QByteArray marker = fg::FgFeed::newMarker();
 
@@ -93,7 +95,13 @@ private:
                 client->write("<completed>\r\n");
             } else if (words.value(0) == QLatin1String("set") &&
                        !refused.contains(words.value(1))) {
-                properties.insert(words.value(1), words.value(2).toLatin1());
+                const QString path = words.value(1);
+                properties.insert(path, words.value(2).toLatin1());
+                if (overriddenWith.contains(path)) {
+                    QTimer::singleShot(300, this, [this, path] {
+                        properties.insert(path, overriddenWith.value(path));
+                    });
+                }
             }
         }
     }

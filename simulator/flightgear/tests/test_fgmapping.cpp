@@ -485,7 +485,15 @@ private slots:
                                {path("/sim/presets/heading-deg"), 270}};
         QTest::newRow("pause") << c172p << Write([](VariableMap &m) { m.setS32(Pause, 1); })
                                << quint32(Pause) << 4u
-                               << QList<Expected>{{path("/sim/freeze/master"), 1}};
+                               << QList<Expected>{{path("/sim/freeze/master"), 1},
+                                                  {path("/sim/freeze/clock"), 1}};
+        QTest::newRow("pause on the ground")
+            << c172p << Write([](VariableMap &m) {
+                   m.setU16(OnGround, 1);
+                   m.setS32(Pause, 1);
+               })
+            << quint32(Pause) << 4u
+            << QList<Expected>{{path("/sim/freeze/master"), 1}, {path("/sim/freeze/clock"), 0}};
         QTest::newRow("c172p throttle through the selected engine")
             << c172p << Write([](VariableMap &m) { m.setS16(Throttle1, ThrottleFull); })
             << quint32(Throttle1) << 2u
@@ -556,23 +564,29 @@ private slots:
             << Write([](VariableMap &m) { m.setS32(AutopilotHeading, autopilotHeadingToRaw(250)); })
             << quint32(AutopilotHeading) << 4u
             << QList<Expected>{{path("/autopilot/settings/heading-bug-deg"), 250}};
-        QTest::newRow("KAP140 altitude as a pressure")
+        QTest::newRow("c172p altitude target")
             << c172p << Write([](VariableMap &m) {
                    m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(5000));
                })
             << quint32(AutopilotAltitude) << 4u
-            << QList<Expected>{{path("/autopilot/KAP140/settings/target-alt-ft"), 5000},
-                               {path("/autopilot/KAP140/settings/target-alt-pressure"), 24.896}};
+            << QList<Expected>{{path("/autopilot/navoria/settings/target-altitude-ft"), 5000}};
         QTest::newRow("generic autopilot altitude in feet")
             << other << Write([](VariableMap &m) {
                    m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(5000));
                })
             << quint32(AutopilotAltitude) << 4u
             << QList<Expected>{{path("/autopilot/settings/target-altitude-ft"), 5000}};
-        QTest::newRow("KAP140 climb rate as a pressure rate")
-            << c172p << Write([](VariableMap &m) { m.setS32(AutopilotVerticalSpeed, 580); })
+        QTest::newRow("c172p climb rate flown as asked")
+            << c172p << Write([](VariableMap &m) { m.setS32(AutopilotVerticalSpeed, -580); })
             << quint32(AutopilotVerticalSpeed) << 4u
-            << QList<Expected>{{path("/autopilot/KAP140/settings/target-pressure-rate"), -0.01}};
+            << QList<Expected>{{path("/autopilot/navoria/settings/vertical-speed-fpm"), -580}};
+        QTest::newRow("c172p climb rate towards the altitude")
+            << c172p << Write([](VariableMap &m) {
+                   m.setU8(AutopilotAltitudeHold, 1);
+                   m.setS32(AutopilotVerticalSpeed, -1200);
+               })
+            << quint32(AutopilotVerticalSpeed) << 4u
+            << QList<Expected>{{path("/autopilot/navoria/settings/vertical-speed-fpm"), 1200}};
         QTest::newRow("KAP140 on with heading hold")
             << c172p << Write([](VariableMap &m) {
                    m.setU8(AutopilotHeadingHold, 1);
@@ -580,44 +594,47 @@ private slots:
                    m.setS32(AutopilotMaster, 1);
                })
             << quint32(AutopilotMaster) << 4u
-            << QList<Expected>{{path("/autopilot/KAP140/settings/target-pressure-rate"), 0},
+            << QList<Expected>{{path("/autopilot/navoria/settings/rotate-kt"), 55},
+                               {path("/autopilot/navoria/settings/climb-min-kt"), 62},
+                               {path("/autopilot/navoria/settings/target-altitude-ft"), 0},
+                               {path("/autopilot/navoria/settings/vertical-speed-fpm"), 0},
                                {path("/autopilot/settings/heading-bug-deg"), 0},
                                {path("/autopilot/KAP140/settings/target-intercept-angle"), 0},
                                {path("/autopilot/KAP140/locks/hdg-hold"), 1},
                                {path("/autopilot/KAP140/locks/alt-hold"), 0},
                                {path("/autopilot/KAP140/locks/roll-axis"), 1},
-                               {path("/autopilot/KAP140/locks/pitch-axis"), 1},
+                               {path("/autopilot/KAP140/locks/pitch-axis"), 0},
                                {path("/autopilot/KAP140/locks/roll-mode"), 2},
-                               {path("/autopilot/KAP140/locks/pitch-mode"), 1}};
-        QTest::newRow("KAP140 altitude hold targets the map's altitude")
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 0},
+                               {path("/autopilot/navoria/locks/pitch"), 1},
+                               {path("/autopilot/navoria/locks/ground-steer"), 0}};
+        QTest::newRow("c172p altitude hold without a rate climbs at the default")
             << c172p << Write([](VariableMap &m) {
                    m.setS32(AutopilotMaster, 1);
-                   m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(0));
+                   m.setS32(AutopilotAltitude, autopilotAltitudeToRaw(3000));
                    m.setU8(AutopilotAltitudeHold, 1);
                })
             << quint32(AutopilotAltitudeHold) << 1u
-            << QList<Expected>{{path("/autopilot/KAP140/settings/target-alt-pressure"), 29.92126},
+            << QList<Expected>{{path("/autopilot/navoria/settings/rotate-kt"), 55},
+                               {path("/autopilot/navoria/settings/climb-min-kt"), 62},
+                               {path("/autopilot/navoria/settings/target-altitude-ft"), 3000},
+                               {path("/autopilot/navoria/settings/vertical-speed-fpm"),
+                                FgWriter::DefaultClimbFpm},
                                {path("/autopilot/KAP140/locks/hdg-hold"), 0},
-                               {path("/autopilot/KAP140/locks/alt-hold"), 1},
+                               {path("/autopilot/KAP140/locks/alt-hold"), 0},
                                {path("/autopilot/KAP140/locks/roll-axis"), 1},
-                               {path("/autopilot/KAP140/locks/pitch-axis"), 1},
+                               {path("/autopilot/KAP140/locks/pitch-axis"), 0},
                                {path("/autopilot/KAP140/locks/roll-mode"), 1},
-                               {path("/autopilot/KAP140/locks/pitch-mode"), 2}};
-        QTest::newRow("KAP140 off, whatever the holds")
+                               {path("/autopilot/KAP140/locks/pitch-mode"), 0},
+                               {path("/autopilot/navoria/locks/pitch"), 2},
+                               {path("/autopilot/navoria/locks/ground-steer"), 0}};
+        QTest::newRow("master off touches nothing, whatever the holds")
             << c172p << Write([](VariableMap &m) {
                    m.setU8(AutopilotHeadingHold, 1);
                    m.setU8(AutopilotAltitudeHold, 1);
                    m.setS32(AutopilotMaster, 0);
                })
-            << quint32(AutopilotMaster) << 4u
-            << QList<Expected>{{path("/autopilot/KAP140/locks/hdg-hold"), 0},
-                               {path("/autopilot/KAP140/locks/alt-hold"), 0},
-                               {path("/autopilot/KAP140/locks/roll-axis"), 0},
-                               {path("/autopilot/KAP140/locks/pitch-axis"), 0},
-                               {path("/autopilot/KAP140/locks/roll-mode"), 0},
-                               {path("/autopilot/KAP140/locks/pitch-mode"), 0},
-                               {path("/controls/flight/aileron"), 0},
-                               {path("/controls/flight/elevator"), 0}};
+            << quint32(AutopilotMaster) << 4u << QList<Expected>{};
         QTest::newRow("generic autopilot heading hold")
             << other << Write([](VariableMap &m) {
                    m.setS32(AutopilotMaster, 1);
@@ -666,6 +683,50 @@ private slots:
         notes.clear();
         writer.translate(map, offset, length, &notes);
         QVERIFY(notes.isEmpty());
+    }
+
+    void masterOffUndoesOnlyWhatWasSwitchedOn()
+    {
+        VariableMap map;
+        map.setU16(OnGround, 1);
+        map.setS64(PlaneLatitude, latitudeToRaw(21.3068));
+        map.setS64(PlaneLongitude, longitudeToRaw(-157.9449));
+        map.setS32(PlaneHeading, encodeHeading(90));
+        map.setS32(AutopilotMaster, 1);
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        const auto valueOf = [](const std::vector<PropertySet> &sets, const char *path) {
+            for (const PropertySet &set : sets) {
+                if (set.path == QLatin1String(path))
+                    return std::optional<double>(set.value);
+            }
+            return std::optional<double>();
+        };
+        // On the ground the roll keeps the line the aircraft stands on.
+        std::vector<PropertySet> sets = writer.translate(map, AutopilotMaster, 4, nullptr);
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/locks/ground-steer"), 1.0);
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/settings/line-course-deg"), 90.0);
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/settings/line-latitude-deg"), 21.3068);
+        QVERIFY(std::abs(*valueOf(sets, "/autopilot/navoria/settings/line-sin") - 1) < 1e-9);
+        // Written again (as each takeoff tick does) the line stays where it was set.
+        map.setS64(PlaneLongitude, longitudeToRaw(-157.94));
+        sets = writer.translate(map, AutopilotMaster, 4, nullptr);
+        QVERIFY(!valueOf(sets, "/autopilot/navoria/settings/line-longitude-deg"));
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/locks/ground-steer"), 1.0);
+
+        // Off: the modes switched on here go off, the surfaces stay with the pilot.
+        map.setS32(AutopilotMaster, 0);
+        sets = writer.translate(map, AutopilotMaster, 4, nullptr);
+        QCOMPARE(valueOf(sets, "/autopilot/KAP140/locks/roll-axis"), 0.0);
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/locks/pitch"), 0.0);
+        QCOMPARE(valueOf(sets, "/autopilot/navoria/locks/ground-steer"), 0.0);
+        QVERIFY(!valueOf(sets, "/controls/flight/aileron"));
+        QVERIFY(!valueOf(sets, "/controls/flight/elevator"));
+        // Off again, or a heading written with the master off: the heading bug only.
+        QVERIFY(writer.translate(map, AutopilotMaster, 4, nullptr).empty());
+        map.setS32(AutopilotHeading, autopilotHeadingToRaw(120));
+        sets = writer.translate(map, AutopilotHeading, 4, nullptr);
+        QCOMPARE(sets.size(), size_t(1));
+        QCOMPARE(sets.front().path, QStringLiteral("/autopilot/settings/heading-bug-deg"));
     }
 
     void placementKeepsTheWrittenHeading()
@@ -740,7 +801,7 @@ private slots:
         map.setU16(OnGround, airborne ? 0 : 1);
         map.setS64(PlaneAltitude, altitudeToRaw(airborne ? 3000 : 0));
         FgWriter writer{FgPropertyTable(aircraft)};
-        writer.setInstruments(std::nullopt, std::nullopt, running);
+        writer.setInstruments(std::nullopt, running);
         map.setS64(PlaneLatitude, latitudeToRaw(21.3));
         writer.translate(map, PlaneLatitude, 8, nullptr);
         QVERIFY(!writer.placement(map).empty());
@@ -757,9 +818,10 @@ private slots:
         QVERIFY(writer.translate(map, PlaneLatitude, 8, nullptr).empty());
         map.setS32(Pause, 1);
         const std::vector<PropertySet> sets = writer.translate(map, Pause, 4, nullptr);
-        QVERIFY(sets.size() > 2);
-        QCOMPARE(sets[sets.size() - 2].path, QStringLiteral("reposition"));
-        QCOMPARE(sets.back().path, QStringLiteral("/sim/freeze/master"));
+        QVERIFY(sets.size() > 3);
+        QCOMPARE(sets[sets.size() - 3].path, QStringLiteral("reposition"));
+        QCOMPARE(sets[sets.size() - 2].path, QStringLiteral("/sim/freeze/master"));
+        QCOMPARE(sets.back().path, QStringLiteral("/sim/freeze/clock"));
     }
 
     void airborneMoveKeepsAltitudeAndSpeed()
@@ -779,26 +841,19 @@ private slots:
         QVERIFY(std::abs(byPath.value(QStringLiteral("/sim/presets/airspeed-kt")) - 110) < 0.01);
     }
 
-    void autopilotTargetsFollowTheInstruments()
+    void autopilotHeadingFollowsTheGyro()
     {
         VariableMap map;
-        map.setS64(PlaneAltitude, altitudeToRaw(3064));
         map.setS32(PlaneHeading, encodeHeading(95));
         map.setS32(MagneticVariation, magneticVariationToRaw(10));
         FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
         // The gyro reads 100 while the aircraft flies 95 true; 80 magnetic is 90 true,
         // a turn of 5 degrees left, so the bug goes 5 left of the gyro.
-        writer.setInstruments(26.8515, 100.0);
+        writer.setInstruments(100.0);
         map.setS32(AutopilotHeading, autopilotHeadingToRaw(80));
         const auto bug = writer.translate(map, AutopilotHeading, 4, nullptr);
         QCOMPARE(bug.size(), size_t(1));
         QVERIFY(std::abs(bug[0].value - 95) < 0.01);
-        // 3064 ft at 26.8515 inHg to 3500 ft: 26.4219 inHg, as measured on FlightGear.
-        map.setS32(AutopilotAltitude, autopilotAltitudeToRaw(3500));
-        const auto altitude = writer.translate(map, AutopilotAltitude, 4, nullptr);
-        QCOMPARE(altitude.size(), size_t(2));
-        QVERIFY2(std::abs(altitude[1].value - 26.4219) < 0.002,
-                 qPrintable(QString::number(altitude[1].value)));
     }
 
     void loadingFlightGearIsNotMirrored()

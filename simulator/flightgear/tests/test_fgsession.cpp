@@ -204,6 +204,40 @@ private slots:
         QVERIFY(m_session->linkServed());
     }
 
+    void stoppedFlightGearIsGoneAfterABoundedAge()
+    {
+        // A stopped FlightGear (kill -STOP) keeps its property connection open.
+        BridgeWindow window(*m_session);
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(window.isVisible());
+        m_fake->stopFeeding();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session->linkServed(), BridgeSession::StaleAfterMs + 1000);
+        QVERIFY(m_session->properties().isConnected());
+        QCOMPARE(onClientThread([] { return fsworking(); }), std::optional<int16_t>(0));
+        // Its window goes too, which is how Navoria tells that the simulator is gone.
+        QVERIFY(!window.isVisible());
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed());
+        QVERIFY(window.isVisible());
+    }
+
+    void writeFlightGearOverridesIsLogged()
+    {
+        m_fake->overriddenWith.insert(QStringLiteral("/autopilot/KAP140/locks/roll-axis"), "0");
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(onClientThread([] {
+                    const qint32 on = 1;
+                    return writeDWORD(AutopilotMaster, &on);
+                }) == std::optional<int16_t>(1));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            logged(m_log, QStringLiteral("took /autopilot/KAP140/locks/roll-axis = 1 but holds 0")),
+            3 * FgProperties::WatchMs);
+        // The first read-back found the value taken.
+        QVERIFY(!logged(m_log, QStringLiteral("did not take /autopilot/KAP140/locks/roll-axis")));
+    }
+
     void writesReachFlightGearInOrder()
     {
         m_fake->startFeeding(m_session->feed().port());
@@ -222,7 +256,9 @@ private slots:
         QTRY_VERIFY(m_fake->sets().size() >= 3 &&
                     m_fake->sets().constLast().startsWith(QLatin1String("set /controls/engines")));
         const QStringList sets = m_fake->sets();
+        // FlightGear's own pause: the clock stops with the flight model.
         QCOMPARE(sets.first(), QStringLiteral("set /sim/freeze/master 1"));
+        QVERIFY(sets.at(1).startsWith(QLatin1String("set /sim/freeze/clock ")));
         QVERIFY(sets.contains(QStringLiteral("set /sim/presets/latitude-deg 21.325")));
         QCOMPARE(sets.at(sets.size() - 2), QStringLiteral("run reposition"));
         QCOMPARE(sets.last(), QStringLiteral("set /controls/engines/current-engine/throttle 1"));
@@ -334,8 +370,9 @@ private slots:
                     return written;
                 }) == std::optional<int>(1000));
         QTest::qWait(100);
-        // One line for each path; the repeats are counted and summed up later.
-        QCOMPARE(m_log.messages().size() - before, qsizetype(2));
+        // One line for each path (the pause sets two); the repeats are counted and
+        // summed up later.
+        QCOMPARE(m_log.messages().size() - before, qsizetype(3));
     }
 
     void speedDialogStopsTheAircraft()
