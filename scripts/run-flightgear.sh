@@ -176,6 +176,12 @@ run_inner() {
     "$folder/fltsim98.exe" --folder "$folder" --fg-props-port "$props_port" \
         --fg-generic-port "$generic_port" >"$state/bridge.log" 2>&1 &
     bridge_pid=$!
+    # Navoria takes the bridge's window for the simulator, and the window shows
+    # once FlightGear's output is served.
+    for _ in $(seq 1 60); do
+        grep -q "the link is served" "$state/bridge.log" 2>/dev/null && break
+        sleep 0.5
+    done
     touch "$state/ready"
     echo "FlightGear and the bridge are running."
     watch_flightgear
