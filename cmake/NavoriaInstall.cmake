@@ -36,7 +36,7 @@ install(TARGETS navoria simbridge glidepane hintlatch vanelink
         LIBRARY DESTINATION ${program_folder} COMPONENT navoria NAMELINK_SKIP)
 # Installed as a library, so that the packages strip it like the others.
 install(TARGETS fs6ipc LIBRARY DESTINATION "${program_folder}/Coms Dll" COMPONENT navoria)
-install(FILES data/Locations.mdb data/model.dat data/Title.avi
+install(FILES data/Locations.mdb data/model.dat data/world.dat data/Title.avi
         # Tells the program that its folder is shared, so the store it edits is
         # a copy in the user's data folder.
         data/desktop/installed-layout

@@ -325,6 +325,20 @@ QStringList LocationStore::runwaysOfLocation(int locid, const SqlCondition &runw
                        QVariantList{locid} + runwaycriteria.values);
 }
 
+std::optional<std::unordered_map<int, int>> LocationStore::runwayCountsByLocation()
+{
+    QSqlQuery query(database());
+    if (!run(query,
+             QStringLiteral("SELECT LocID, COUNT(*) FROM Runways WHERE %1 GROUP BY LocID")
+                 .arg(ValidRunway),
+             {}))
+        return std::nullopt;
+    std::unordered_map<int, int> counts;
+    while (query.next())
+        counts[query.value(0).toInt()] = query.value(1).toInt();
+    return counts;
+}
+
 std::optional<runwayrecord> LocationStore::runwayByLocationAndDesignator(int locid,
                                                                          const QString &runway)
 {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QSqlQuery;
@@ -69,6 +70,8 @@ public:
     std::optional<int> locationIdByAreaAndName(const QString &area, const QString &name);
     std::optional<locationrecord> locationById(int locid);
     QStringList runwaysOfLocation(int locid, const SqlCondition &runwaycriteria);
+    // How many usable runway rows each location has, by location id (ids with none left out).
+    std::optional<std::unordered_map<int, int>> runwayCountsByLocation();
     std::optional<runwayrecord> runwayByLocationAndDesignator(int locid, const QString &runway);
     bool flyableLocationCheck(const QString &area, const QString &name,
                               const SqlCondition &destcriteria);

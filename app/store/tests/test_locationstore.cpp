@@ -194,6 +194,10 @@ void TestLocationStore::listsAndReadsRunways()
     QCOMPARE(runway->runwaylength, std::optional<int>(4921));
     QCOMPARE(runway->Runwaylatreal, 51.83);
     QVERIFY(!m_store.runwayByLocationAndDesignator(2, QStringLiteral("19")));
+    // The map weighs places by their runways; a place without any is left out.
+    const auto counts = m_store.runwayCountsByLocation();
+    QVERIFY(counts);
+    QCOMPARE(*counts, (std::unordered_map<int, int>{{1, 2}, {2, 1}, {4, 1}, {7, 1}}));
 }
 
 void TestLocationStore::buildsCacheOfActiveLocations()
@@ -361,6 +365,7 @@ void TestLocationStore::leavesDamagedRowsOut()
         QCOMPARE(m_store.locationIdByAreaAndName(england, heathrow), std::optional<int>(1));
     } else {
         QCOMPARE(m_store.runwaysOfLocation(1, {}), QStringList{QStringLiteral("09L")});
+        QCOMPARE(m_store.runwayCountsByLocation()->at(1), 1);
         QVERIFY(!m_store.runwayByLocationAndDesignator(1, QStringLiteral("27R")));
         QVERIFY(m_store.runwayByLocationAndDesignator(1, QStringLiteral("09L")));
         // The other runway keeps the airport in the flyable lists.
