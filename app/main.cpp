@@ -4,6 +4,7 @@
 
 #include "shell/CommandLine.h"
 #include "shell/fomtitle.h"
+#include "shell/MapAssembly.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "shell/SingleInstance.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
         ShellCommands::attach(strip, ShellServices::system());
         // A later start brings back the screen the tray icon would.
         instance.comeForward = [&strip] { strip.showcurrent(); };
+        MapAssembly::attach(strip);
     };
     title->show();
     return QApplication::exec();

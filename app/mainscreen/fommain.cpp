@@ -118,6 +118,13 @@ void fommain::buildSideColumn(QWidget *page)
     QPushButton *cmdcalc = column->findChild<QPushButton *>(QStringLiteral("cmdcalc"));
     cmdcalc->setEnabled(true);
     connect(cmdcalc, &QPushButton::clicked, this, &fommain::cmdcalc_Click);
+    // Below the column's own buttons: the map of the flight.
+    QPushButton *cmdmap =
+        placeButton(column, QStringLiteral("cmdmap"), QString(),
+                    QStringLiteral("Show the map of the flight"), 45, top, 520, 520);
+    cmdmap->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    cmdmap->setIconSize(QSize(twips(360), twips(360)));
+    connect(cmdmap, &QPushButton::clicked, this, &fommain::maprequested);
 }
 
 void fommain::buildBottomRow(QWidget *picmain)

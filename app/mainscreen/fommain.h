@@ -54,6 +54,9 @@ public:
     void fillfromdetails(const locationrecord &row) { fillPanel(Departure, row); }
     void filltodetails(const locationrecord &row) { fillPanel(Destination, row); }
     void makedest(const QString &area, const QString &name, const QString &question);
+    // Makes the named place the departure as choosing it in the departure's lists
+    // does; false when the lists do not offer it (a place without runways).
+    bool makedeparture(const QString &area, const QString &name);
     // Reads the aircraft's position into the departure's fields while the
     // simulator is available.
     void getcurlocation();
@@ -105,6 +108,10 @@ public:
     QString priordestarea;
     QString priordestname;
     int lastanswer = 0; // the button of the last message box
+
+Q_SIGNALS:
+    // The map button was pressed: the program's assembly opens the map.
+    void maprequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -344,6 +344,21 @@ void fommain::makedest(const QString &area, const QString &name, const QString &
     nearestpending = false;
 }
 
+bool fommain::makedeparture(const QString &area, const QString &name)
+{
+    const RoutePanel &p = m_panels[Departure];
+    p.optdatalocation->setChecked(true);
+    const int areaAt = findExact(p.cboareas, area);
+    if (areaAt < 0)
+        return false;
+    selectEntry(p.cboareas, areaAt);
+    const int nameAt = findExact(p.cbolocations, name);
+    if (nameAt < 0)
+        return false;
+    selectEntry(p.cbolocations, nameAt);
+    return true;
+}
+
 void fommain::updatedetails()
 {
     if (!m_strip)

@@ -137,13 +137,14 @@ std::vector<DrawnMark> MapPainter::paint(QPainter &painter, const MapView &view,
         paintBorders(painter, view, scene);
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    if (scene.track && scene.track->world().size() > 1) {
-        painter.setPen(QPen(TrackColour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        paintWorldLine(painter, view, scene.track->world());
-    }
     painter.setPen(QPen(RouteColour, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const auto &piece : scene.route)
         paintWorldLine(painter, view, piece);
+    // The track flown over the route, so that straying from it shows.
+    if (scene.track && scene.track->world().size() > 1) {
+        painter.setPen(QPen(TrackColour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        paintWorldLine(painter, view, scene.track->world());
+    }
 
     std::vector<DrawnMark> marks;
     if (scene.places)

@@ -163,9 +163,11 @@ void NearestPanel::findnearest(const std::vector<int> &candidateids)
     const std::vector<NearestSlot> ordered =
         nearestInOrder(findNearestSlots(cache, candidateids, lon0, lat0));
     clearRows();
+    m_shownlocids.clear();
     for (size_t r = 0; r < ordered.size(); ++r) {
         const CachedLocation &place =
             cache.locationcache()[static_cast<size_t>(ordered[r].row - 1)];
+        m_shownlocids.push_back(place.locid);
         const Row &row = m_rows[r];
         row.area->setProperty(TagProperty, place.area);
         row.area->setText(cutText(place.area, AreaShown));
@@ -250,6 +252,11 @@ void NearestPanel::cmdhidenearest_Click()
                           priorDestinationQuestion());
     }
     m_screen.nearestpending = false;
+}
+
+std::vector<int> NearestPanel::shownlocids() const
+{
+    return m_picnearest->isVisible() ? m_shownlocids : std::vector<int>();
 }
 
 void NearestPanel::cmdshownearest_Click()

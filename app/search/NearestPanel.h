@@ -32,6 +32,8 @@ public:
     void nearestclicked(int k);
     void cmdhidenearest_Click();
     void cmdshownearest_Click();
+    // The places the list names while it shows (nothing while it is hidden).
+    std::vector<int> shownlocids() const;
 
     QWidget *picnearest() const { return m_picnearest; }
     Glidepane *sfrmnearest() const { return m_sfrmnearest; }
@@ -63,6 +65,7 @@ private:
     Glidepane *m_sfrmnearest = nullptr;
     QPushButton *m_cmdhidenearest = nullptr;
     std::array<Row, NearestCount> m_rows{};
+    std::vector<int> m_shownlocids;
 };
 
 // The question asked when the destination from before a criteria search fails the new criteria.

@@ -32,6 +32,8 @@ StripMenu::StripMenu(QWidget *owner)
     mpopcanceltakeoff->setEnabled(false);
     m_mpop->addSeparator();
     mpopexit = addItem(m_mpop, "mpopexit", "Exit pop-up menu");
+    m_mpop->addSeparator();
+    mpopmap = addItem(m_mpop, "mpopmap", "Show the map of the flight");
 }
 
 QAction *StripMenu::addItem(QMenu *menu, const char *name, const char *caption)

@@ -43,6 +43,9 @@ public:
     QAction *mpoptakeoff = nullptr;
     QAction *mpopcanceltakeoff = nullptr;
     QAction *mpopexit = nullptr;
+    // After the items above: opens the map of the flight (the program's
+    // assembly answers it).
+    QAction *mpopmap = nullptr;
 
 private:
     QAction *addItem(QMenu *menu, const char *name, const char *caption);

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MapAssembly.h"
+
+#include "mainscreen/fommain.h"
+#include "moddllcomms.h"
+#include "search/fomwhere.h"
+#include "search/NearestPanel.h"
+#include "search/SearchPanels.h"
+#include "shell/MessageBox.h"
+#include "SimbridgeControl.h"
+#include "strip/fomlonglatcall.h"
+#include "strip/StripMenu.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+namespace {
+
+// What a cleared panel says in place of a position.
+const QString NoPositionYet = QStringLiteral("Latitude/longitude to be selected");
+
+const QString OutsideCriteria =
+    QStringLiteral("This location falls outside the currently specified criteria.  Please click "
+                   "Yes to make it the destination anyway or click No to keep the current "
+                   "destination.");
+
+} // namespace
+
+MapAssembly *MapAssembly::attach(fomlonglatcall &strip)
+{
+    auto *assembly = new MapAssembly(strip);
+    fommain &screen = *strip.mainScreen();
+    connect(&screen, &fommain::maprequested, assembly, [assembly] { assembly->map().open(); });
+    connect(strip.menu().mpopmap, &QAction::triggered, assembly,
+            [assembly] { assembly->map().open(); });
+    return assembly;
+}
+
+MapAssembly::MapAssembly(fomlonglatcall &strip)
+    : QObject(strip.mainScreen())
+    , m_strip(strip)
+{
+    fommain &screen = *strip.mainScreen();
+    MapServices services;
+    services.places = [&screen] {
+        return mapPlacesFrom(screen.cache(),
+                             screen.datlocations().runwayCountsByLocation().value_or(
+                                 std::unordered_map<int, int>()));
+    };
+    services.route = this;
+    services.search = this;
+    services.link = this;
+    services.details = this;
+    services.worldFile = strip.flags().programfolder + QStringLiteral("world.dat");
+    services.settingsFile = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                            QStringLiteral("/map.ini");
+    m_map = std::make_unique<fommap>(std::move(services));
+}
+
+std::optional<MapRouteEnd> MapAssembly::routeEnd(int end) const
+{
+    const RoutePanel &panel = m_strip.mainScreen()->panel(end == 0 ? Departure : Destination);
+    if (panel.lblposition->text() == NoPositionYet)
+        return std::nullopt;
+    const MinuteCoordinate latitude =
+        MinuteCoordinate::fromTexts(panel.lblnorthsouth->text(), panel.lblnorthsouthd->text(),
+                                    panel.lblnorthsouthm->text(), panel.lblnorthsouths->text());
+    const MinuteCoordinate longitude =
+        MinuteCoordinate::fromTexts(panel.lblwesteast->text(), panel.lblwesteastd->text(),
+                                    panel.lblwesteastm->text(), panel.lblwesteasts->text());
+    MapRouteEnd shown;
+    shown.position = {latitude.signedDegrees(hemisphere::South),
+                      longitude.signedDegrees(hemisphere::West)};
+    if (panel.optdatalocation->isChecked())
+        shown.locid = locidOf(panel.cboareas->currentText(), panel.cbolocations->currentText());
+    return shown;
+}
+
+int MapAssembly::locidOf(const QString &area, const QString &name) const
+{
+    if (name.isEmpty())
+        return 0;
+    for (const CachedLocation &row : m_strip.mainScreen()->cache().locationcache())
+        if (row.Name == name && row.area == area)
+            return row.locid;
+    return 0;
+}
+
+QString MapAssembly::headingText() const
+{
+    return m_strip.mainScreen()->lblcourse()->text();
+}
+
+QString MapAssembly::distanceText() const
+{
+    return m_strip.mainScreen()->lbldist()->text();
+}
+
+void MapAssembly::chooseAsDeparture(int locid)
+{
+    fommain &screen = *m_strip.mainScreen();
+    const CachedLocation *row = screen.cache().locrow(locid);
+    if (!row)
+        return;
+    if (!screen.makedeparture(row->area, row->Name)) {
+        messagebox(
+            m_map.get(),
+            QStringLiteral("%1 has no runways, so it cannot be the departure.").arg(row->Name),
+            boxstyle::OkOnly | boxstyle::Information,
+            QStringLiteral("'Navoria' - Location not found"));
+        return;
+    }
+    screen.calculate();
+}
+
+void MapAssembly::chooseAsDestination(int locid)
+{
+    fommain &screen = *m_strip.mainScreen();
+    const CachedLocation *row = screen.cache().locrow(locid);
+    if (!row)
+        return;
+    screen.makedest(row->area, row->Name, OutsideCriteria);
+    screen.calculate();
+}
+
+std::vector<int> MapAssembly::shownPlaces() const
+{
+    std::vector<int> shown = m_strip.mainScreen()->search().nearest().shownlocids();
+    if (const fomwhere *where = m_strip.whereDialog(); where && where->isVisible())
+        if (const int locid = locidOf(where->reportedArea(), where->reportedName()))
+            shown.push_back(locid);
+    return shown;
+}
+
+bool MapAssembly::linkUp() const
+{
+    const moddllcomms::LinkState &state = moddllcomms::link();
+    return state.LinkConnected && state.LinkStatus == moddllcomms::SimulatorWorking &&
+           !state.SimulatorSilent;
+}
+
+std::optional<AircraftFix> MapAssembly::aircraft()
+{
+    if (!linkUp())
+        return std::nullopt;
+    SimbridgeControl &link = *m_strip.mainScreen()->simbridge();
+    AircraftFix fix;
+    fix.position = {link.FS98PlaneLatitude(), link.FS98PlaneLongitude()};
+    fix.heading = link.FS98PlaneHeading();
+    // A read that failed part-way leaves the link silent: no fix from it.
+    if (!linkUp())
+        return std::nullopt;
+    return fix;
+}
+
+std::optional<GeoPoint> MapAssembly::towerView()
+{
+    if (!linkUp())
+        return std::nullopt;
+    SimbridgeControl &link = *m_strip.mainScreen()->simbridge();
+    const GeoPoint tower{link.FS98CTLatitude(), link.FS98CTLongitude()};
+    // The simulator starts with the viewpoint at 0, 0: nothing placed yet.
+    if (tower.latitude == 0 && tower.longitude == 0)
+        return std::nullopt;
+    return tower;
+}
+
+QStringList MapAssembly::runways(int locid)
+{
+    return m_strip.mainScreen()->datlocations().runwaysOfLocation(locid, {});
+}
