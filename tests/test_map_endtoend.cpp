@@ -8,6 +8,7 @@
 #include "mainscreen/fommain.h"
 #include "map/GreatCircle.h"
 #include "map/MapCanvas.h"
+#include "MapPictures.h"
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
 #include "Photographs.h"
@@ -36,36 +37,15 @@ namespace {
 const GeoPoint Kidlington{51 + 50.0 / 60, -(1 + 19.0 / 60)};
 const GeoPoint Heathrow{51 + 28.50 / 60, -(27.50 / 60)};
 
-// The centre of the pixels of one colour, or nothing when there are few.
-std::optional<QPointF> centreOfColour(const QImage &picture, QRgb colour)
-{
-    double x = 0, y = 0;
-    int count = 0;
-    for (int row = 0; row < picture.height(); ++row)
-        for (int column = 0; column < picture.width(); ++column)
-            if ((picture.pixel(column, row) & 0xffffff) == (colour & 0xffffff)) {
-                x += column;
-                y += row;
-                ++count;
-            }
-    if (count < 10)
-        return std::nullopt;
-    return QPointF(x / count, y / count);
-}
+using mappictures::AircraftColour;
+using mappictures::RouteColour;
 
 int pixelsOfColourNear(const QImage &picture, const QPointF &at, int radius, QRgb colour)
 {
-    int count = 0;
-    for (int row = int(at.y()) - radius; row <= int(at.y()) + radius; ++row)
-        for (int column = int(at.x()) - radius; column <= int(at.x()) + radius; ++column)
-            if (picture.valid(column, row) &&
-                (picture.pixel(column, row) & 0xffffff) == (colour & 0xffffff))
-                ++count;
-    return count;
+    return mappictures::countColour(
+        picture, QRect(int(at.x()) - radius, int(at.y()) - radius, 2 * radius + 1, 2 * radius + 1),
+        colour);
 }
-
-const QRgb AircraftColour = qRgb(0x10, 0x10, 0x10);
-const QRgb RouteColour = qRgb(0xc0, 0x20, 0xa0);
 
 } // namespace
 
@@ -178,8 +158,8 @@ void TestMapEndToEnd::aircraftMarkMovesAlongTheDrawnRoute()
     const QImage second = map.picmap()->grab().toImage();
     photograph(QStringLiteral("map-in-flight.png"), 0, map.frameGeometry());
 
-    const auto before = centreOfColour(first, AircraftColour);
-    const auto after = centreOfColour(second, AircraftColour);
+    const auto before = mappictures::centreOfColour(first, AircraftColour);
+    const auto after = mappictures::centreOfColour(second, AircraftColour);
     QVERIFY2(before && after, "no aircraft mark in the pictures of the map");
     // The drawn route runs under the mark in both pictures.
     QVERIFY(pixelsOfColourNear(first, *before, 22, RouteColour) > 10);

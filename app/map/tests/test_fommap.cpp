@@ -6,6 +6,7 @@
 
 #include "fommap.h"
 #include "MapCanvas.h"
+#include "MapPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,32 +75,9 @@ MapPlace place(int locid, const char *name, double latitude, double longitude, b
                         QString::fromUtf8(name));
 }
 
-// The centre of the pixels painted in the aircraft's own colour, or nothing.
 std::optional<QPointF> aircraftInPicture(const QImage &picture)
 {
-    const QRgb aircraft = qRgb(0x10, 0x10, 0x10);
-    double x = 0, y = 0;
-    int count = 0;
-    for (int row = 0; row < picture.height(); ++row)
-        for (int column = 0; column < picture.width(); ++column)
-            if ((picture.pixel(column, row) & 0xffffff) == (aircraft & 0xffffff)) {
-                x += column;
-                y += row;
-                ++count;
-            }
-    if (count < 10)
-        return std::nullopt;
-    return QPointF(x / count, y / count);
-}
-
-int countColour(const QImage &picture, const QRect &area, QRgb colour)
-{
-    int count = 0;
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        for (int column = area.left(); column <= area.right(); ++column)
-            if ((picture.pixel(column, row) & 0xffffff) == (colour & 0xffffff))
-                ++count;
-    return count;
+    return mappictures::centreOfColour(picture, mappictures::AircraftColour);
 }
 
 } // namespace
@@ -199,13 +177,13 @@ void TestFommap::saysPlainlyWhenTheSimulatorIsNotConnected()
     m_map->refresh();
     QVERIFY(m_map->scene().tower);
     const QRect top(0, 0, m_map->picmap()->width(), 60);
-    const QRgb banner = qRgb(0xb0, 0x20, 0x20);
-    QCOMPARE(countColour(picture(), top, banner), 0);
+    const QRgb banner = mappictures::BannerColour;
+    QCOMPARE(mappictures::countColour(picture(), top, banner), 0);
 
     m_link.fix.reset();
     m_map->refresh();
     const QImage unconnected = picture();
-    QVERIFY(countColour(unconnected, top, banner) > 500);
+    QVERIFY(mappictures::countColour(unconnected, top, banner) > 500);
     QVERIFY(!aircraftInPicture(unconnected));
     QVERIFY(!m_map->scene().tower);
 }

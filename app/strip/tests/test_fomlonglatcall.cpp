@@ -185,6 +185,7 @@ void TestHeadingStrip::offersTheMenuWithLaterItemsGreyed()
         {m.mpoptakeoff, "Get this baby off the ground", true},
         {m.mpopcanceltakeoff, "Cancel auto takeoff", false},
         {m.mpopexit, "Exit pop-up menu", true},
+        {m.mpopmap, "Show the map of the flight", true},
     };
     for (const Item &item : items) {
         QCOMPARE(item.action->text(), QString::fromLatin1(item.caption));
@@ -192,7 +193,13 @@ void TestHeadingStrip::offersTheMenuWithLaterItemsGreyed()
     }
     QCOMPARE(m.mpoponscreen->isChecked(), m_strip->isVisible());
     QVERIFY(!m.mpoppause->isChecked());
-    QCOMPARE(m.mpop()->actions().count(), 14); // eleven items and three separators
+    // Eleven items and three separators as the menu always had them, then the
+    // map after a separator of its own.
+    const QList<QAction *> actions = m.mpop()->actions();
+    QCOMPARE(actions.count(), 16);
+    QCOMPARE(actions.indexOf(m.mpopexit), 13);
+    QVERIFY(actions[14]->isSeparator());
+    QCOMPARE(actions[15], m.mpopmap);
 }
 
 void TestHeadingStrip::rapidMovementOpensThePopup_data()
