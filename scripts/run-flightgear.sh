@@ -204,7 +204,7 @@ if ! fg_installed || ! command -v unshare >/dev/null || ! command -v ip >/dev/nu
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq flightgear iproute2 util-linux
     FG_PROGRAM=$(command -v fgfs || echo /usr/games/fgfs)
 fi
-[ "$build" = 1 ] && "$top/scripts/build.sh" "$top/build"
+[ "$build" = 1 ] && "$top/scripts/build.sh" "$top/build" navoria_programs
 
 if [ "$navoria" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to show Navoria on."

@@ -8,7 +8,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh" "$top/build"
+# Only the programs it starts: the tests and benchmarks wait for scripts/test.sh.
+"$top/scripts/build.sh" "$top/build" navoria_programs
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to show Navoria on."
     echo "Start it on a desktop, or under a virtual X server:"
