@@ -55,7 +55,9 @@ int main(int argc, char *argv[])
     store.open(folder + QStringLiteral("Locations.mdb"), nullptr);
     NoProgress progress;
     LocationCache cache;
-    bench::measure("loaddata", 20, 1, [&] { cache.loaddata(store, progress, nullptr); });
+    const auto load = [&] { cache.loaddata(store, progress, nullptr); };
+    bench::measure("loaddata", 20, 1, load);
+    bench::measureProcessor("loaddata", 20, load);
 
     bench::measure("calculate", 50, 1000, [&] { screen.calculate(); });
     screen.magmodel();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of finding places on the shipped database: the nearest-twenty-five
-// scan over every place, a whole criteria search with a nearest search, a
-// wildcard name search over every name, and one where-am-I scan. Run from the
+// scan over every place, the criteria search's area and candidate lookups for
+// each filter, a whole criteria search with a nearest search, a wildcard name
+// search over every name, and one where-am-I scan. Run from the
 // build folder: bench/bench_search (it reads the data laid out in bin/; it runs
 // offscreen unless QT_QPA_PLATFORM says otherwise).
 
@@ -24,9 +25,11 @@
 #include <QRadioButton>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,15 +39,24 @@ QString programFolder()
            QLatin1Char('/');
 }
 
-// The processor time of the work alone, per call, which a busy machine
-// disturbs less than the wall clock.
-void measureProcessor(const char *name, int calls, const std::function<void()> &work)
+// Each filter of the criteria search alone, named for the figures.
+std::vector<std::pair<std::string, CriteriaChoice>> criteriaFilters(const QString &area)
 {
-    const std::clock_t start = std::clock();
-    for (int i = 0; i < calls; ++i)
-        work();
-    const double ms = double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC / calls;
-    std::printf("%-40s processor %8.3f ms per call\n", name, ms);
+    CriteriaChoice fuel;
+    fuel.fuel = true;
+    CriteriaChoice ils;
+    ils.ils = true;
+    CriteriaChoice type;
+    type.runwayType = true;
+    type.runwayTypeText = QStringLiteral("Asphalt");
+    CriteriaChoice inArea;
+    inArea.kind = CriteriaChoice::Both;
+    inArea.nearest = inArea.inArea = true;
+    inArea.areaText = area;
+    return {{"airports with fuel", fuel},
+            {"airports with ILS", ils},
+            {"airports, runway type Asphalt", type},
+            {"every place, nearest in one area", inArea}};
 }
 
 } // namespace
@@ -84,17 +96,25 @@ int main(int argc, char *argv[])
         sink = sink + nearestPlace(cache, lon0, lat0, WhereKind::Either)->place->locid;
     });
 
-    CriteriaChoice fuel;
-    fuel.fuel = true;
-    const CriteriaConditions withFuel = composeCriteria(fuel);
-    const QSqlDatabase db = screen.datfind().database();
-    bench::measure("area lookup, airports with fuel", 20, 1, [&] {
-        sink = sink + static_cast<int>(criteriaAreas(db, withFuel.dest, nullptr)->size());
-    });
-    bench::measure("candidate lookup, airports with fuel", 20, 1, [&] {
-        sink = sink + static_cast<int>(criteriaCandidates(db, withFuel.dest, nullptr)->size());
-    });
+    // The criteria filters one by one: fuel on the places, ILS and runway type on
+    // every runway row, and the area of a nearest search.
+    const QString area = nearestPlace(cache, lon0, lat0, WhereKind::Either)->place->area;
+    for (const auto &[filter, choice] : criteriaFilters(area)) {
+        const std::string areas = "area lookup, " + filter;
+        const std::string candidates = "candidate lookup, " + filter;
+        const auto areaLookup = [&] {
+            sink = sink + static_cast<int>(criteriaAreas(cache, choice).size());
+        };
+        const auto candidateLookup = [&] {
+            sink = sink + static_cast<int>(criteriaCandidates(cache, choice).size());
+        };
+        bench::measure(areas.c_str(), 20, 1, areaLookup);
+        bench::measureProcessor(areas.c_str(), 20, areaLookup);
+        bench::measure(candidates.c_str(), 20, 1, candidateLookup);
+        bench::measureProcessor(candidates.c_str(), 20, candidateLookup);
+    }
 
+    const QSqlDatabase db = screen.datfind().database();
     CriteriaPanel &criteria = screen.search().criteria();
     criteria.optselect(0)->setChecked(true);
     criteria.chkwhere(0)->setChecked(true);
@@ -127,22 +147,22 @@ int main(int argc, char *argv[])
     });
     criteria.optselect(0)->setChecked(true);
     criteria.chkwhere(0)->setChecked(true);
-    measureProcessor("findnearest scan, every place", 200, [&] {
+    bench::measureProcessor("findnearest scan, every place", 200, [&] {
         sink = sink +
                static_cast<int>(nearestInOrder(findNearestSlots(cache, every, lon0, lat0)).size());
     });
-    measureProcessor("where-am-I scan, either kind", 200, [&] {
+    bench::measureProcessor("where-am-I scan, either kind", 200, [&] {
         sink = sink + nearestPlace(cache, lon0, lat0, WhereKind::Either)->place->locid;
     });
-    measureProcessor("docriteria, airports with fuel, nearest", 20, [&] {
+    bench::measureProcessor("docriteria, airports with fuel, nearest", 20, [&] {
         criteria.docriteria();
         QCoreApplication::processEvents();
     });
-    measureProcessor("names by pattern ?*] *int*, airports", 20, [&] {
+    bench::measureProcessor("names by pattern ?*] *int*, airports", 20, [&] {
         sink = sink + static_cast<int>(
                           namesByPattern(db, QStringLiteral("?*] *int*"), true, nullptr)->size());
     });
-    measureProcessor("name search panel, *  *int*", 20, [&] {
+    bench::measureProcessor("name search panel, *  *int*", 20, [&] {
         names.cmdfindexact_Click(1);
         QCoreApplication::processEvents();
     });

@@ -213,7 +213,7 @@ void fommain::load()
         const QRect area = screen->geometry();
         move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
     }
-    fillAreaLists();
+    fillAreaLists(m_datlocations.activeAreas());
     selectStartPlaces();
 }
 
@@ -223,9 +223,8 @@ bool fommain::loaddata(ProgressDisplay &progress, QString *error)
     return m_cache.loaddata(m_datlocations, progress, error);
 }
 
-void fommain::fillAreaLists()
+void fommain::fillAreaLists(const QStringList &areas)
 {
-    const QStringList areas = m_datlocations.activeAreas();
     m_search->criteria().fillwhereareas(areas);
     for (const RoutePanel &p : m_panels)
         fillSorted(p.cboareas, areas);

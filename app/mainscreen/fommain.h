@@ -123,7 +123,7 @@ private:
     void buildHeadingPage(QWidget *page);
     void connectPanel(RouteEnd end);
 
-    void fillAreaLists();
+    void fillAreaLists(const QStringList &areas);
     void selectStartPlaces();
 
     // Panel routines.

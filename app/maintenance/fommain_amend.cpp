@@ -15,7 +15,8 @@ void fommain::refilllists()
     RoutePanel &from = m_panels[Departure];
     RoutePanel &to = m_panels[Destination];
     const QString destinationArea = to.cboareas->currentText();
-    fillAreaLists(); // the criteria panel's area list too
+    // The cache has just been rebuilt from the store, so it knows the areas.
+    fillAreaLists(m_cache.areas()); // the criteria panel's area list too
 
     // The departure starts again at the first area and its first place.
     if (from.cboareas->count() > 0) {

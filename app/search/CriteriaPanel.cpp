@@ -234,28 +234,20 @@ void CriteriaPanel::docriteria()
     const CriteriaConditions conditions = composeCriteria(chosen);
     m_screen.destcriteria = conditions.dest;
     m_screen.runwaycriteria = conditions.runway;
-    areacriteria = conditions.area;
     const RoutePanel &to = m_screen.panel(Destination);
     m_screen.priordestarea = to.cboareas->currentText();
     m_screen.priordestname = to.cbolocations->currentText();
 
-    const QSqlDatabase db = m_screen.datfind().database();
-    QString error;
-    const std::optional<QStringList> areas = criteriaAreas(db, m_screen.destcriteria, &error);
-    if (!areas) {
-        wait.close();
-        m_screen.lastanswer = messagebox(&m_screen, error, boxstyle::OkOnly | boxstyle::Critical,
-                                         QStringLiteral("'Navoria' - Error Occurred"));
-        return;
-    }
-    if (areas->isEmpty()) {
+    const LocationCache &cache = m_screen.cache();
+    const QStringList areas = criteriaAreas(cache, chosen);
+    if (areas.isEmpty()) {
         wait.close();
         inform(QStringLiteral("There are no locations that meet the specified criteria.  Please "
                               "specify a new criteria search or click (Cancel Criteria)."),
                QStringLiteral("'Navoria' - Location not found"));
         return;
     }
-    refillAreas(*areas);
+    refillAreas(areas);
 
     if (!chosen.nearest) {
         wait.close();
@@ -269,17 +261,10 @@ void CriteriaPanel::docriteria()
     m_screen.nearestpending = true;
     m_picprglocs->show();
     m_picprglocs->repaint();
-    const std::optional<std::vector<int>> candidates =
-        criteriaCandidates(db, joined(m_screen.destcriteria, areacriteria), &error);
-    if (!candidates || candidates->empty()) {
+    const std::vector<int> candidates = criteriaCandidates(cache, chosen);
+    if (candidates.empty()) {
         m_picprglocs->hide();
         wait.close();
-        if (!candidates) {
-            m_screen.lastanswer =
-                messagebox(&m_screen, error, boxstyle::OkOnly | boxstyle::Critical,
-                           QStringLiteral("'Navoria' - Error Occurred"));
-            return;
-        }
         inform(QStringLiteral("There are no locations that meet the specified criteria within "
                               "the specified area.  Please specify a new criteria search, a "
                               "different area or click (Cancel Criteria)."),
@@ -288,7 +273,7 @@ void CriteriaPanel::docriteria()
     }
     m_nearest.sfrmnearest()->setValue(0);
     m_picprglocs->hide();
-    m_nearest.findnearest(*candidates);
+    m_nearest.findnearest(candidates);
     wait.close();
     m_piccriteria->hide();
 }

@@ -36,9 +36,6 @@ public:
     void docriteria();
     void cmdcriteriacancel_Click();
 
-    // The area condition of the last nearest search.
-    SqlCondition areacriteria;
-
     QWidget *piccriteria() const { return m_piccriteria; }
     QRadioButton *optselect(int index) const { return m_optselect.at(static_cast<size_t>(index)); }
     QCheckBox *chkwhere(int index) const { return m_chkwhere.at(static_cast<size_t>(index)); }

@@ -7,15 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
-// Damaged rows are left out here as in every list of the store.
-const QString Join = QStringLiteral(" FROM Locations INNER JOIN Runways"
-                                    " ON Locations.locid = Runways.LocID"
-                                    " WHERE Locations.active <> 0 AND ") +
-                     usableLocationCondition(QStringLiteral("Locations.")) +
-                     QStringLiteral(" AND ") + usableRunwayCondition(QStringLiteral("Runways."));
 const QString UsableLocation = usableLocationCondition(QString());
+const QString IlsPattern = QStringLiteral("###.##");
+const QString TowerPattern = QStringLiteral("###.###");
 
 void add(SqlCondition &to, const QString &text, const QVariant &value)
 {
@@ -43,75 +41,118 @@ bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QStri
     return false;
 }
 
+// The choice as it counts: airport ticks only for airports, and the area only
+// in a nearest search.
+CriteriaChoice counted(CriteriaChoice choice)
+{
+    if (choice.kind != CriteriaChoice::Airports)
+        choice.fuel = choice.ils = choice.tower = choice.runwayType = false;
+    choice.inArea = choice.nearest && choice.inArea;
+    return choice;
+}
+
+// A pattern compared as the store's wildcard function compares it: an empty
+// field matches nothing.
+class FieldPattern
+{
+public:
+    explicit FieldPattern(const QString &pattern)
+        : m_pattern(*WildcardPattern::compile(pattern))
+    {}
+    bool matches(const QString &field) const { return !field.isNull() && m_pattern.matches(field); }
+
+private:
+    WildcardPattern m_pattern;
+};
+
+// The conditions of a criteria search over the cache.
+class CriteriaMatch
+{
+public:
+    CriteriaMatch(const LocationCache &cache, const CriteriaChoice &choice)
+        : m_cache(cache)
+        , m_choice(counted(choice))
+    {
+        if (m_choice.tower)
+            m_tower.emplace(TowerPattern);
+        if (m_choice.ils)
+            m_ils.emplace(IlsPattern);
+        if (m_choice.inArea)
+            m_area.emplace(literalPattern(m_choice.areaText));
+        if (m_choice.runwayType) {
+            // The few distinct types are compared once, not on every runway row.
+            const FieldPattern type(literalPattern(m_choice.runwayTypeText));
+            for (const QString &stored : cache.runwayTypes())
+                m_typeMatches.push_back(type.matches(stored));
+        }
+    }
+
+    // Whether the place meets the conditions; with area, the area condition too.
+    bool matches(const CachedLocation &row, bool area) const
+    {
+        if ((m_choice.kind == CriteriaChoice::Airports && !row.airportField) ||
+            (m_choice.kind == CriteriaChoice::NonAirports && !row.nonAirportField) ||
+            (m_choice.fuel && !row.fuelField) || (m_tower && !m_tower->matches(row.controltower)) ||
+            (area && m_area && !m_area->matches(row.area)))
+            return false;
+        const auto runs = m_cache.runwaysOf(row);
+        return std::any_of(runs.begin(), runs.end(), [this](const CachedRunway &runway) {
+            return (!m_ils || m_ils->matches(runway.runwayils)) &&
+                   (!m_choice.runwayType ||
+                    (runway.runwaytype >= 0 &&
+                     m_typeMatches[static_cast<size_t>(runway.runwaytype)]));
+        });
+    }
+
+private:
+    const LocationCache &m_cache;
+    const CriteriaChoice m_choice;
+    std::optional<FieldPattern> m_tower;
+    std::optional<FieldPattern> m_ils;
+    std::optional<FieldPattern> m_area;
+    std::vector<bool> m_typeMatches; // by index into the cache's runway types
+};
+
 } // namespace
 
-CriteriaConditions composeCriteria(const CriteriaChoice &choice)
+CriteriaConditions composeCriteria(const CriteriaChoice &chosen)
 {
+    const CriteriaChoice choice = counted(chosen);
     CriteriaConditions c;
     if (choice.kind == CriteriaChoice::Airports)
         add(c.dest, QStringLiteral("Locations.isairport <> ?"), 0);
     else if (choice.kind == CriteriaChoice::NonAirports)
         add(c.dest, QStringLiteral("Locations.isairport = ?"), 0);
-    if (choice.kind == CriteriaChoice::Airports) {
-        if (choice.fuel)
-            add(c.dest, QStringLiteral("Locations.hasfuel <> ?"), 0);
-        if (choice.ils) {
-            add(c.dest, matchOn("Runways.runwayils"), QStringLiteral("###.##"));
-            add(c.runway, matchOn("Runways.runwayils"), QStringLiteral("###.##"));
-        }
-        if (choice.tower)
-            add(c.dest, matchOn("Locations.controltower"), QStringLiteral("###.###"));
-        if (choice.runwayType) {
-            // A type chosen from the list stands for itself.
-            const QString type = literalPattern(choice.runwayTypeText);
-            add(c.dest, matchOn("Runways.runwaytype"), type);
-            add(c.runway, matchOn("Runways.runwaytype"), type);
-        }
+    if (choice.fuel)
+        add(c.dest, QStringLiteral("Locations.hasfuel <> ?"), 0);
+    if (choice.ils) {
+        add(c.dest, matchOn("Runways.runwayils"), IlsPattern);
+        add(c.runway, matchOn("Runways.runwayils"), IlsPattern);
     }
-    if (choice.nearest && choice.inArea)
-        add(c.area, matchOn("Locations.area"), literalPattern(choice.areaText));
+    if (choice.tower)
+        add(c.dest, matchOn("Locations.controltower"), TowerPattern);
+    if (choice.runwayType) {
+        // A type chosen from the list stands for itself.
+        const QString type = literalPattern(choice.runwayTypeText);
+        add(c.dest, matchOn("Runways.runwaytype"), type);
+        add(c.runway, matchOn("Runways.runwaytype"), type);
+    }
     return c;
 }
 
-SqlCondition joined(const SqlCondition &first, const SqlCondition &second)
+QStringList criteriaAreas(const LocationCache &cache, const CriteriaChoice &choice)
 {
-    return {first.text + second.text, first.values + second.values};
+    const CriteriaMatch match(cache, choice);
+    return cache.areas([&match](const CachedLocation &row) { return match.matches(row, false); });
 }
 
-std::optional<QStringList> criteriaAreas(const QSqlDatabase &db, const SqlCondition &conditions,
-                                         QString *error)
+std::vector<int> criteriaCandidates(const LocationCache &cache, const CriteriaChoice &choice)
 {
-    QSqlQuery query(db);
-    if (!run(query, QStringLiteral("SELECT DISTINCT Locations.area") + Join + conditions.text,
-             conditions.values, error))
-        return std::nullopt;
-    QStringList areas;
-    while (query.next())
-        areas.append(query.value(0).toString());
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
-    }
-    return areas;
-}
-
-std::optional<std::vector<int>> criteriaCandidates(const QSqlDatabase &db,
-                                                   const SqlCondition &conditions, QString *error)
-{
-    QSqlQuery query(db);
-    if (!run(query,
-             QStringLiteral("SELECT DISTINCT Locations.locid") + Join + conditions.text +
-                 QStringLiteral(" ORDER BY Locations.locid"),
-             conditions.values, error))
-        return std::nullopt;
+    const CriteriaMatch match(cache, choice);
     std::vector<int> ids;
-    while (query.next())
-        ids.push_back(query.value(0).toInt());
-    if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
+    for (const CachedLocation &row : cache.locationcache()) {
+        if (match.matches(row, true))
+            ids.push_back(row.locid);
     }
     return ids;
 }

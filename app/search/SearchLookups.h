@@ -2,8 +2,11 @@
 #pragma once
 // The conditions and lookups of the location searches. Conditions are composed
 // by the program from what the pilot ticked; every value they compare against,
-// and every text the pilot typed, is bound as a parameter.
+// and every text the pilot typed, is bound as a parameter. The criteria search
+// itself answers from the cache, which holds what its conditions ask of every
+// usable place and runway row.
 
+#include "store/LocationCache.h"
 #include "store/LocationRecords.h"
 
 #include <QSqlDatabase>
@@ -35,28 +38,25 @@ struct CriteriaChoice
     QString areaText;
 };
 
-// The fragments a criteria search leaves behind. Each is empty or a run of
-// " AND ..." conditions on Locations and Runways, ready to follow a WHERE.
+// The fragments a criteria search leaves behind for the destination lists. Each
+// is empty or a run of " AND ..." conditions on Locations and Runways, ready to
+// follow a WHERE.
 struct CriteriaConditions
 {
-    SqlCondition dest;   // kind and place conditions, also the area lookup's
+    SqlCondition dest;   // kind and place conditions
     SqlCondition runway; // the runway conditions alone (ILS, runway type)
-    SqlCondition area;   // the area of a nearest search
 };
 
 CriteriaConditions composeCriteria(const CriteriaChoice &choice);
 
-// Two conditions joined with "AND".
-SqlCondition joined(const SqlCondition &first, const SqlCondition &second);
+// The area lookup: the distinct areas of the cached places that meet the kind
+// and airport conditions, a place qualifying when one of its usable runway rows
+// meets every runway condition; in the order of their first place's id.
+QStringList criteriaAreas(const LocationCache &cache, const CriteriaChoice &choice);
 
-// The distinct areas of active places that meet conditions, through the join of
-// Locations and Runways; nullopt with the reason in error when the lookup fails.
-std::optional<QStringList> criteriaAreas(const QSqlDatabase &db, const SqlCondition &conditions,
-                                         QString *error);
-
-// The distinct ids of the same join under conditions, ascending.
-std::optional<std::vector<int>> criteriaCandidates(const QSqlDatabase &db,
-                                                   const SqlCondition &conditions, QString *error);
+// The candidate lookup: the ids of the same places, ascending, in a nearest
+// search only those whose area is the one chosen under "Location is in:-".
+std::vector<int> criteriaCandidates(const LocationCache &cache, const CriteriaChoice &choice);
 
 // Names of active places of one kind that match pattern (whole name, any case).
 // No join with Runways: places without runway rows are found too.

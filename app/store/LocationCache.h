@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory table of every active location, built once at start so that the
-// nearest-place searches scan memory rather than the store.
+// nearest-place searches scan memory rather than the store, together with what
+// the criteria search asks of each place and of its runways.
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <span>
 #include <vector>
 
 class LocationStore;
+class QSqlDatabase;
+class SqliteStatement;
 
 struct CachedLocation
 {
@@ -17,6 +23,22 @@ struct CachedLocation
     QString area;
     QString Name;
     bool isairport = false;
+
+    // The store's fields as the criteria search's conditions compare them.
+    bool airportField = false;    // isairport <> 0
+    bool nonAirportField = false; // isairport = 0
+    bool fuelField = false;       // hasfuel <> 0
+    QString controltower;         // null when the field is empty
+    // Its usable runway rows: LocationCache::runwaysOf.
+    int firstRunway = 0;
+    int runwayCount = 0;
+};
+
+// A usable runway row of a cached location, as the criteria search reads it.
+struct CachedRunway
+{
+    QString runwayils;   // null when the field is empty
+    int runwaytype = -1; // index into LocationCache::runwayTypes(); -1 when empty
 };
 
 // What loaddata reports its progress to (the progress dialog on screen).
@@ -40,7 +62,19 @@ public:
     // array as long as the highest id.
     const CachedLocation *locrow(int locid) const;
 
-    // Rebuilds the cache from every active row of the store in ascending id.
+    // The distinct areas of the cached locations that keep accepts (all of them
+    // without it), in the order of their first such place's id: the active
+    // areas without asking the store again.
+    QStringList areas(const std::function<bool(const CachedLocation &)> &keep = {}) const;
+
+    // The usable runway rows of a cached location, in the store's order.
+    std::span<const CachedRunway> runwaysOf(const CachedLocation &row) const;
+    // The distinct runway types, each as stored.
+    const QStringList &runwayTypes() const { return m_runwayTypes; }
+
+    // Rebuilds the cache from every active row of the store in ascending id,
+    // leaving out damaged rows as every lookup does, and gathers each place's
+    // usable runway rows.
     // The id index is as large as the rows, however high or sparse the ids are,
     // so a damaged Highestlocid or locid cannot make it reserve gigabytes.
     // Returns false with the store's reason when the lookup fails; the cache is
@@ -48,5 +82,12 @@ public:
     bool loaddata(LocationStore &store, ProgressDisplay &progress, QString *error);
 
 private:
+    void clear();
+    // Gathers the usable runway rows of the cached locations.
+    bool readRunways(const QSqlDatabase &db, bool checkInSql, QString *error);
+    int runwayTypeAt(const SqliteStatement &statement, int column);
+
     std::vector<CachedLocation> m_rows; // ascending locid, so locrow can halve its way in
+    std::vector<CachedRunway> m_runways;
+    QStringList m_runwayTypes;
 };

@@ -2,8 +2,8 @@
 #include "LocationStore.h"
 
 #include "storefile/LocationSchema.h"
-#include "StoreLimits.h"
 #include "StoreRows.h"
+#include "UsableRows.h"
 #include "WildcardPattern.h"
 
 #include <QAtomicInt>
@@ -28,81 +28,16 @@ QString withCondition(const QString &sql, const SqlCondition &condition)
     return condition.isEmpty() ? sql : sql + QLatin1Char(' ') + condition.text;
 }
 
-// Range checks run by SQLite itself, so that every lookup leaves out a damaged
-// row the same way and the lists never see it. A field passes when it is empty
-// or when it holds a whole number (or a real) inside its range: text in a number
-// field, a fraction where a whole number belongs and an out-of-range value fail.
-// The texts are fixed by the program; nothing from outside is spliced in.
-QString wholeIn(const QString &field, qint64 low, qint64 high)
-{
-    return QStringLiteral("(%1 IS NULL OR (CAST(%1 AS INTEGER) = %1 AND %1 BETWEEN %2 AND %3))")
-        .arg(field)
-        .arg(low)
-        .arg(high);
-}
-
-QString realIn(const QString &field, int limit)
-{
-    return QStringLiteral("(%1 IS NULL OR (CAST(%1 AS REAL) = %1 AND %1 BETWEEN -%2 AND %2))")
-        .arg(field)
-        .arg(limit);
-}
-
-// A text no list can show in full is left out before it is ever read: a name of
-// megabytes would otherwise cost the lists seconds and the program its memory.
-QString textUpTo(const QString &field, int longest)
-{
-    return QStringLiteral("length(IFNULL(%1, '')) <= %2").arg(field).arg(longest);
-}
-
-QString coordinatesValid(const QString &table)
-{
-    const auto f = [&](const char *field) { return table + QLatin1String(field); };
-    // The whole angle in hundredths of a minute stays within 90 and 180 degrees.
-    const QString angle =
-        QStringLiteral("(IFNULL(%1, 0) * 6000 + IFNULL(%2, 0) * 100 + IFNULL(%3, 0) <= %4)");
-    return QStringList{
-        f("latreagon") + QStringLiteral(" IN ('N', 'S')"),
-        wholeIn(f("latdegrees"), 0, MaxLatitudeDegrees),
-        wholeIn(f("latminutes"), 0, MaxMinutes),
-        wholeIn(f("latseconds"), 0, MaxHundredths),
-        angle.arg(f("latdegrees"), f("latminutes"), f("latseconds")).arg(MaxLatitudeDegrees * 6000),
-        f("longreagon") + QStringLiteral(" IN ('W', 'E')"),
-        wholeIn(f("longdegrees"), 0, MaxLongitudeDegrees),
-        wholeIn(f("longminutes"), 0, MaxMinutes),
-        wholeIn(f("longseconds"), 0, MaxHundredths),
-        angle.arg(f("longdegrees"), f("longminutes"), f("longseconds"))
-            .arg(MaxLongitudeDegrees * 6000),
-        wholeIn(f("elevation"), MinElevationFeet, MaxElevationFeet),
-    }
-        .join(QStringLiteral(" AND "));
-}
-
 } // namespace
 
 QString usableLocationCondition(const QString &table)
 {
-    return QStringLiteral("(%1 IS NOT NULL AND %2 AND %3 AND %4 AND %5)")
-        .arg(table + QLatin1String("locid"),
-             wholeIn(table + QLatin1String("locid"), 1, MaxLocationId), coordinatesValid(table),
-             textUpTo(table + QLatin1String("area"), MaxAreaLength),
-             textUpTo(table + QLatin1String("Name"), MaxNameLength));
+    return UsableRows::locations().condition(table);
 }
 
 QString usableRunwayCondition(const QString &table)
 {
-    const auto f = [&](const char *field) { return table + QLatin1String(field); };
-    return QStringLiteral("(%1)").arg(QStringList{
-        wholeIn(f("LocID"), 1, MaxLocationId),
-        wholeIn(f("runwaylength"), 0, MaxRunwayLength),
-        wholeIn(f("runwayheading"), 0, MaxRunwayHeading),
-        coordinatesValid(table),
-        realIn(f("Runwaylatreal"), 90),
-        realIn(f("Runwaylongreal"), 180),
-        realIn(f("Runwayviewlat"), 90),
-        realIn(f("Runwayviewlong"), 180),
-    }
-                                          .join(QStringLiteral(" AND ")));
+    return UsableRows::runways().condition(table);
 }
 
 namespace {
@@ -232,36 +167,6 @@ std::optional<int> LocationStore::highestLocId()
         return std::nullopt;
     }
     return int(highest);
-}
-
-std::optional<int> LocationStore::activeLocationCount()
-{
-    QSqlQuery query(database());
-    if (!run(query,
-             QStringLiteral("SELECT count(*) FROM Locations WHERE active <> 0 AND %1")
-                 .arg(ValidLocation),
-             {}) ||
-        !query.next())
-        return std::nullopt;
-    return query.value(0).toInt();
-}
-
-std::optional<std::vector<locationrecord>>
-LocationStore::allActiveLocations(const std::function<void(int)> &rowRead)
-{
-    QSqlQuery query(database());
-    if (!run(query,
-             QStringLiteral("SELECT %1 FROM Locations WHERE active <> 0 AND %2 ORDER BY locid")
-                 .arg(locationFields(), ValidLocation),
-             {}))
-        return std::nullopt;
-    std::vector<locationrecord> rows;
-    while (query.next()) {
-        rows.push_back(locationAt(query));
-        if (rowRead)
-            rowRead(static_cast<int>(rows.size()));
-    }
-    return rows;
 }
 
 QStringList LocationStore::activeAreas()

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -57,12 +56,6 @@ public:
     // How many rows of each table are damaged and so left out of every lookup
     // except the id lookup by area and name.
     std::optional<DamagedRows> damagedRows();
-    // How many rows allActiveLocations gives.
-    std::optional<int> activeLocationCount();
-    // Every active, sound row in ascending id; rowRead, when given, hears the
-    // count read so far after each row, so that a long read can show its progress.
-    std::optional<std::vector<locationrecord>>
-    allActiveLocations(const std::function<void(int)> &rowRead = {});
     QStringList activeAreas();
     QStringList namesInArea(const QString &area);
     QStringList flyableNamesInArea(const QString &area, const SqlCondition &destcriteria);

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WildcardPattern.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -211,16 +210,9 @@ void wildcardmatch(sqlite3_context *context, int, sqlite3_value **arguments)
 
 bool registerWildcardFunction(const QSqlDatabase &db, QString *error)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        fail(error, QStringLiteral("The store's connection is not an SQLite connection."));
+    sqlite3 *connection = sqliteConnection(db, error);
+    if (!connection)
         return false;
-    }
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!connection) {
-        fail(error, QStringLiteral("The store's connection is not open."));
-        return false;
-    }
     if (sqlite3_create_function_v2(connection, WildcardFunctionName, 2,
                                    SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &wildcardmatch,
                                    nullptr, nullptr, nullptr) != SQLITE_OK) {

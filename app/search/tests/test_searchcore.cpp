@@ -6,7 +6,10 @@
 #include "search/NearestPlaces.h"
 #include "search/SearchLookups.h"
 #include "store/LocationStore.h"
+#include "store/StoreRows.h"
+#include "store/WildcardPattern.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +41,8 @@ private slots:
     void areaAppliesOnlyToNearestSearch();
     void runwayConditionLimitsRunwayList();
     void leavesDamagedRowsOut();
+    void answersAsTheStoreJoin_data();
+    void answersAsTheStoreJoin();
     void keepsNearestTwentyFiveInOrder();
     void equalDistanceForLastSlotKeepsLowerId();
     void evictionKeepsLowerIdOfEqualFarthest_data();
@@ -111,10 +116,8 @@ void TestSearchCore::criteriaSelectAreasAndCandidates()
     choice.fuel = choice.ils = choice.tower = choice.runwayType = true;
     choice.runwayTypeText = QStringLiteral("asphalt");
     const CriteriaConditions c = composeCriteria(choice);
-    QString error;
-    QCOMPARE(criteriaAreas(m_store->database(), c.dest, &error),
-             QStringList{QStringLiteral("Alpha")});
-    QCOMPARE(criteriaCandidates(m_store->database(), c.dest, &error), std::vector<int>{1});
+    QCOMPARE(criteriaAreas(m_cache, choice), QStringList{QStringLiteral("Alpha")});
+    QCOMPARE(criteriaCandidates(m_cache, choice), std::vector<int>{1});
     // The fragment also serves the destination lists' own lookup.
     QVERIFY(
         m_store->flyableLocationCheck(QStringLiteral("Alpha"), QStringLiteral("[A] Full"), c.dest));
@@ -122,9 +125,7 @@ void TestSearchCore::criteriaSelectAreasAndCandidates()
                                            c.dest));
 
     // Airports alone: every airport with a runway row; the place without one is left out.
-    const CriteriaConditions airports = composeCriteria(CriteriaChoice{});
-    QCOMPARE(criteriaCandidates(m_store->database(), airports.dest, &error),
-             (std::vector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(criteriaCandidates(m_cache, CriteriaChoice{}), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 void TestSearchCore::airportTicksIgnoredForOtherKinds()
@@ -135,11 +136,9 @@ void TestSearchCore::airportTicksIgnoredForOtherKinds()
     choice.tower = choice.fuel = choice.ils = true;
     const CriteriaConditions c = composeCriteria(choice);
     QVERIFY(c.runway.isEmpty());
-    QString error;
-    QCOMPARE(criteriaCandidates(m_store->database(), c.dest, &error), std::vector<int>{6});
+    QCOMPARE(criteriaCandidates(m_cache, choice), std::vector<int>{6});
     choice.kind = CriteriaChoice::Both;
-    QCOMPARE(criteriaCandidates(m_store->database(), composeCriteria(choice).dest, &error),
-             (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    QCOMPARE(criteriaCandidates(m_cache, choice), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 void TestSearchCore::areaAppliesOnlyToNearestSearch()
@@ -149,12 +148,12 @@ void TestSearchCore::areaAppliesOnlyToNearestSearch()
     choice.kind = CriteriaChoice::Both;
     choice.inArea = true;
     choice.areaText = QStringLiteral("beta");
-    QVERIFY(composeCriteria(choice).area.isEmpty());
+    QCOMPARE(criteriaCandidates(m_cache, choice), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     choice.nearest = true;
-    const CriteriaConditions c = composeCriteria(choice);
-    QString error;
-    QCOMPARE(criteriaCandidates(m_store->database(), joined(c.dest, c.area), &error),
-             (std::vector<int>{3, 4, 5, 6}));
+    QCOMPARE(criteriaCandidates(m_cache, choice), (std::vector<int>{3, 4, 5, 6}));
+    // The area list of the search is not narrowed to the area.
+    QCOMPARE(criteriaAreas(m_cache, choice),
+             (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
 }
 
 void TestSearchCore::runwayConditionLimitsRunwayList()
@@ -174,15 +173,147 @@ void TestSearchCore::leavesDamagedRowsOut()
     // Place 2 gets a latitude no place has; place 3's only runway a negative length.
     QVERIFY(damage.exec(QStringLiteral("UPDATE Locations SET latdegrees = 1e308 WHERE locid = 2")));
     QVERIFY(damage.exec(QStringLiteral("UPDATE Runways SET runwaylength = -5000 WHERE LocID = 3")));
+    NoProgress progress;
+    QVERIFY(m_cache.loaddata(*m_store, progress, nullptr));
+    QCOMPARE(criteriaCandidates(m_cache, CriteriaChoice{}), (std::vector<int>{1, 4, 5}));
     QString error;
-    const CriteriaConditions airports = composeCriteria(CriteriaChoice{});
-    QCOMPARE(criteriaCandidates(m_store->database(), airports.dest, &error),
-             (std::vector<int>{1, 4, 5}));
     QCOMPARE(namesByPattern(m_store->database(), QStringLiteral("[[]A] *"), true, &error),
              QStringList{QStringLiteral("[A] Full")});
     QVERIFY(!areaByName(m_store->database(), QStringLiteral("[A] No fuel")));
     QCOMPARE(areaByName(m_store->database(), QStringLiteral("[A] Full")),
              std::optional<QString>(QStringLiteral("Alpha")));
+}
+
+namespace {
+
+// Gives both tables fields without declared types, so that every value keeps
+// the kind it was written as: a real in a whole-number field, a number as text.
+bool dropFieldTypes(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const auto &[table, fields] : {std::pair{QStringLiteral("Locations"), locationFields()},
+                                        {QStringLiteral("Runways"), runwayFields()}}) {
+        for (const QString &sql :
+             {QStringLiteral("ALTER TABLE %1 RENAME TO Typed").arg(table),
+              QStringLiteral("CREATE TABLE %1 (%2)").arg(table, fields),
+              QStringLiteral("INSERT INTO %1 SELECT %2 FROM Typed").arg(table, fields),
+              QStringLiteral("DROP TABLE Typed")}) {
+            if (!query.exec(sql)) {
+                qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the store's own join of Locations and Runways answers under a choice:
+// the distinct values of one field, as texts in order.
+QStringList joinAnswers(const QSqlDatabase &db, const char *field, const CriteriaChoice &choice)
+{
+    SqlCondition where = composeCriteria(choice).dest;
+    // Only the candidates of a nearest search keep to its area.
+    if (qstrcmp(field, "locid") == 0 && choice.nearest && choice.inArea) {
+        where.text += QStringLiteral(" AND %1(Locations.area, ?) <> 0")
+                          .arg(QLatin1String(WildcardFunctionName));
+        where.values.append(literalPattern(choice.areaText));
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT DISTINCT Locations.%1 FROM Locations INNER JOIN Runways"
+                                 " ON Locations.locid = Runways.LocID WHERE Locations.active <> 0"
+                                 " AND %2 AND %3 %4 ORDER BY 1")
+                      .arg(QLatin1String(field),
+                           usableLocationCondition(QStringLiteral("Locations.")),
+                           usableRunwayCondition(QStringLiteral("Runways.")), where.text));
+    for (const QVariant &value : where.values)
+        query.addBindValue(value);
+    QStringList answers;
+    if (!query.exec())
+        qWarning("%s", qPrintable(query.lastError().text()));
+    while (query.next())
+        answers.append(query.value(0).toString());
+    return answers;
+}
+
+std::vector<CriteriaChoice> someChoices()
+{
+    CriteriaChoice everything;
+    everything.fuel = everything.ils = everything.tower = everything.runwayType = true;
+    everything.runwayTypeText = QStringLiteral("asphalt");
+    CriteriaChoice grass;
+    grass.runwayType = true;
+    grass.runwayTypeText = QStringLiteral("Grass");
+    CriteriaChoice others;
+    others.kind = CriteriaChoice::NonAirports;
+    CriteriaChoice inBeta;
+    inBeta.kind = CriteriaChoice::Both;
+    inBeta.nearest = inBeta.inArea = true;
+    inBeta.areaText = QStringLiteral("beta");
+    return {CriteriaChoice{}, everything, grass, others, inBeta};
+}
+
+} // namespace
+
+void TestSearchCore::answersAsTheStoreJoin_data()
+{
+    // Each row writes one value of an unusual kind into a store whose fields
+    // have no declared types, so the value stays as written.
+    QTest::addColumn<QString>("update");
+    const auto row = [](const char *name, const char *sql) {
+        QTest::newRow(name) << QString::fromLatin1(sql);
+    };
+    row("as written", "");
+    row("whole number as a real", "UPDATE Locations SET latdegrees = 2.0 WHERE locid = 3");
+    row("fraction", "UPDATE Locations SET latminutes = 12.5 WHERE locid = 1");
+    row("number as text", "UPDATE Locations SET latdegrees = '1' WHERE locid = 2");
+    row("small hemisphere letter", "UPDATE Locations SET latreagon = 'n' WHERE locid = 1");
+    row("blob elevation", "UPDATE Locations SET elevation = x'3130' WHERE locid = 4");
+    row("no id", "UPDATE Locations SET locid = NULL WHERE locid = 5");
+    row("airport as text", "UPDATE Locations SET isairport = 'no' WHERE locid = 6");
+    row("fuel as a real", "UPDATE Locations SET hasfuel = 0.0 WHERE locid = 1");
+    row("tower as a number", "UPDATE Locations SET controltower = 118.5 WHERE locid = 2");
+    row("inactive", "UPDATE Locations SET active = 0 WHERE locid = 3");
+    row("runway id as a real", "UPDATE Runways SET LocID = 4.0 WHERE LocID = 4");
+    row("runway id as text", "UPDATE Runways SET LocID = '5' WHERE LocID = 5");
+    row("runway spot as a whole number", "UPDATE Runways SET Runwaylatreal = 1 WHERE LocID = 1");
+    row("runway spot as text", "UPDATE Runways SET Runwayviewlong = '2.5' WHERE LocID = 2");
+    row("runway length as a real", "UPDATE Runways SET runwaylength = 99.5 WHERE LocID = 3");
+    row("runway type in capitals", "UPDATE Runways SET runwaytype = 'ASPHALT' WHERE LocID = 4");
+    row("no runway type", "UPDATE Runways SET runwaytype = NULL WHERE LocID = 1");
+    row("ILS as a number", "UPDATE Runways SET runwayils = 110.3 WHERE LocID = 2");
+}
+
+void TestSearchCore::answersAsTheStoreJoin()
+{
+    QFETCH(QString, update);
+    QVERIFY(openStore(criteriaPlaces()));
+    const QSqlDatabase db = m_store->database();
+    QVERIFY(dropFieldTypes(db));
+    QSqlQuery query(db);
+    QVERIFY2(update.isEmpty() || query.exec(update), qPrintable(query.lastError().text()));
+    NoProgress progress;
+    QVERIFY(m_cache.loaddata(*m_store, progress, nullptr));
+
+    QStringList usable;
+    QVERIFY(query.exec(QStringLiteral("SELECT locid FROM Locations WHERE active <> 0 AND %1"
+                                      " ORDER BY locid")
+                           .arg(usableLocationCondition(QString()))));
+    while (query.next())
+        usable.append(query.value(0).toString());
+    QStringList cached;
+    for (const CachedLocation &row : m_cache.locationcache())
+        cached.append(QString::number(row.locid));
+    QCOMPARE(cached, usable);
+
+    for (const CriteriaChoice &choice : someChoices()) {
+        QStringList candidates;
+        for (const int id : criteriaCandidates(m_cache, choice))
+            candidates.append(QString::number(id));
+        QCOMPARE(candidates, joinAnswers(db, "locid", choice));
+        QStringList areas = criteriaAreas(m_cache, choice);
+        areas.sort();
+        QCOMPARE(areas, joinAnswers(db, "area", choice));
+    }
 }
 
 void TestSearchCore::keepsNearestTwentyFiveInOrder()
