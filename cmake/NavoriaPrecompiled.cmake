@@ -24,20 +24,21 @@ target_precompile_headers(navoria_pch PRIVATE
     <QApplication> <QCheckBox> <QComboBox> <QGuiApplication> <QLabel> <QLineEdit>
     <QPainter> <QPushButton> <QScreen> <QScrollBar> <QWidget>)
 
-# Whether target links Qt, itself or through the targets it links.
-function(navoria_links_qt target result)
+# Whether target links a library matching pattern, itself or through the
+# targets it links.
+function(navoria_links target pattern result)
     set(${result} FALSE PARENT_SCOPE)
     foreach(property IN ITEMS LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
         get_target_property(libraries ${target} ${property})
         foreach(library IN LISTS libraries)
-            if(library MATCHES "^Qt6::")
+            if(library MATCHES "${pattern}")
                 set(${result} TRUE PARENT_SCOPE)
                 return()
             endif()
             if(TARGET ${library})
                 get_target_property(imported ${library} IMPORTED)
                 if(NOT imported)
-                    navoria_links_qt(${library} links)
+                    navoria_links(${library} "${pattern}" links)
                     if(links)
                         set(${result} TRUE PARENT_SCOPE)
                         return()
@@ -48,9 +49,9 @@ function(navoria_links_qt target result)
     endforeach()
 endfunction()
 
-# Every C++ target that links Qt, defined under folder and its subfolders,
-# reuses the header; plain C++ targets and those that hide their symbols
-# compile without it.
+# Every C++ target that links Qt and the common settings, defined under folder
+# and its subfolders, reuses the header; plain C++ targets, those that hide
+# their symbols and the ones Qt's own functions add compile without it.
 function(navoria_reuse_precompiled_header folder)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
@@ -61,8 +62,9 @@ function(navoria_reuse_precompiled_header folder)
         endif()
         # The header's declarations keep the visibility they were parsed with.
         get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
-        navoria_links_qt(${target} links)
-        if(links AND NOT visibility)
+        navoria_links(${target} "^Qt6::" qt)
+        navoria_links(${target} "^navoria_settings$" settings)
+        if(qt AND settings AND NOT visibility)
             set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM navoria_pch)
         endif()
     endforeach()
