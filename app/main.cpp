@@ -2,10 +2,10 @@
 // Navoria: a navigation companion for flight-simulator pilots. It starts at the
 // title screen, which hands over to the heading strip, the program's hub.
 
+#include "kit/MessageBox.h"
 #include "shell/CommandLine.h"
 #include "shell/fomtitle.h"
 #include "shell/MapAssembly.h"
-#include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "shell/SingleInstance.h"
 #include "shell/UserStore.h"

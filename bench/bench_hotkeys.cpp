@@ -10,8 +10,8 @@
 // Goal: under 0.5 % of one core with no key down.
 
 #include "BenchTimer.h"
+#include "kit/ProgramFlags.h"
 #include "Platform.h"
-#include "shell/ProgramFlags.h"
 #include "strip/HotKeys.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 // Run from the build folder: bench/bench_maintenance (QT_QPA_PLATFORM=offscreen works).
 
 #include "BenchTimer.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
-#include "shell/MessageBox.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QApplication>

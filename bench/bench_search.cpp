@@ -7,13 +7,13 @@
 // offscreen unless QT_QPA_PLATFORM says otherwise).
 
 #include "BenchTimer.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "search/CriteriaPanel.h"
 #include "search/NameSearchPanel.h"
 #include "search/NearestPlaces.h"
 #include "search/SearchLookups.h"
 #include "search/SearchPanels.h"
-#include "shell/MessageBox.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QApplication>

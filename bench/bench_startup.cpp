@@ -6,10 +6,10 @@
 // temporary folder. Run from the build folder: bench/bench_startup [runs]
 // (headless unless QT_QPA_PLATFORM says otherwise).
 
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "shell/fomtitle.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
 #include "strip/fomlonglatcall.h"

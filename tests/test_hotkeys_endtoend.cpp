@@ -7,11 +7,11 @@
 // simulator are photographed there.
 
 #include "automation/SimulatorWindow.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/AccessKeysFrame.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
 #include "strip/fomlonglatcall.h"

@@ -4,11 +4,11 @@
 // "Spot on" from the aircraft's position.
 
 #include "FixtureStore.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
 #include "maintenance/MaskedField.h"
 #include "moddllcomms.h"
-#include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"

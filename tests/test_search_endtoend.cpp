@@ -7,6 +7,7 @@
 // and of the where-am-I dialog over the simulator's window are saved there.
 
 #include "glidepane/Glidepane.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "search/CriteriaPanel.h"
@@ -14,7 +15,6 @@
 #include "search/NameSearchPanel.h"
 #include "search/NearestPanel.h"
 #include "search/SearchPanels.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
 #include "strip/fomlonglatcall.h"

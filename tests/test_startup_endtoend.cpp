@@ -7,12 +7,12 @@
 // screen and the strip over the simulator's window are saved there.
 
 #include "automation/SimulatorWindow.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "Photographs.h"
 #include "Platform.h"
 #include "shell/fomtitle.h"
-#include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "shell/StartupChecks.h"
 #include "SimbridgeControl.h"

@@ -5,7 +5,7 @@
 // per-aircraft rules, and the hand-over to the simulator's landing.
 
 #include "HeadingMode.h"
-#include "shell/ProgramFlags.h"
+#include "kit/ProgramFlags.h"
 
 #include <QList>
 #include <QObject>

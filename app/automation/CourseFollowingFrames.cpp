@@ -3,8 +3,8 @@
 // options with the update delay and the cruise altitude, and the aircraft status.
 #include "CourseFollowing.h"
 
-#include "shell/Controls.h"
-#include "shell/Twips.h"
+#include "kit/Controls.h"
+#include "kit/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // deciding whether the simulator may be acted on, and its speed-to-zero command.
 
 #include "DesktopWindows.h"
-#include "shell/ProgramFlags.h"
+#include "kit/ProgramFlags.h"
 
 #include <QString>
 

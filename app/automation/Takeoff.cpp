@@ -3,9 +3,9 @@
 
 #include "automation/CourseFollowing.h"
 #include "automation/SimulatorWindow.h"
+#include "kit/ControlTag.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
-#include "shell/MessageBox.h"
-#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripHooks.h"

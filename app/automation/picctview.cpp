@@ -2,10 +2,10 @@
 #include "picctview.h"
 
 #include "automation/SimulatorWindow.h"
+#include "kit/Controls.h"
+#include "kit/Twips.h"
 #include "mainscreen/fommain.h"
 #include "nav/NumberFormat.h"
-#include "shell/Controls.h"
-#include "shell/Twips.h"
 #include "SimbridgeControl.h"
 #include "store/LocationStore.h"
 #include "strip/fomlonglatcall.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessKeysFrame.h"
 
-#include "shell/Controls.h"
-#include "shell/ProgramFlags.h"
-#include "shell/Twips.h"
+#include "kit/Controls.h"
+#include "kit/ProgramFlags.h"
+#include "kit/Twips.h"
 #include "strip/HotKeys.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RoutePanel.h"
 
-#include "shell/Controls.h"
+#include "kit/Controls.h"
 
 #include <QComboBox>
 #include <QFrame>

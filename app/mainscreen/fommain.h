@@ -3,10 +3,10 @@
 // The main screen: two pages, the departure and destination panels, and the
 // heading and distance between them.
 
-#include "DesignLayout.h"
+#include "kit/DesignLayout.h"
+#include "kit/ProgramFlags.h"
 #include "nav/MagneticModel.h"
 #include "RoutePanel.h"
-#include "shell/ProgramFlags.h"
 #include "store/LocationCache.h"
 #include "store/LocationStore.h"
 

@@ -3,8 +3,8 @@
 // manual entry, and handing a found place to the destination.
 #include "fommain.h"
 
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QComboBox>

@@ -4,9 +4,9 @@
 // place at the aircraft's position, corrects a non-airport, deletes a place with
 // its runways, and shows or enters an airport's runways in its runway panel.
 
-#include "mainscreen/DesignLayout.h"
+#include "kit/DesignLayout.h"
+#include "kit/ProgramFlags.h"
 #include "MaintenanceStore.h"
-#include "shell/ProgramFlags.h"
 
 #include <QFrame>
 #include <QWidget>

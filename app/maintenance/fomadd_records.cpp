@@ -3,10 +3,10 @@
 // record, record moves, and adding, editing, saving, deleting and refreshing.
 #include "fomadd.h"
 
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
 #include "MaskedField.h"
 #include "RecordChecks.h"
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

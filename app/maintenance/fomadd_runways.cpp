@@ -3,11 +3,11 @@
 // one at a time, and the first runway of an airport that has none.
 #include "fomadd.h"
 
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
+#include "kit/Twips.h"
 #include "MaskedField.h"
 #include "RecordChecks.h"
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -3,9 +3,9 @@
 // store, so an added place can be chosen at once and a deleted one is gone.
 #include "mainscreen/fommain.h"
 
+#include "kit/Controls.h"
 #include "search/CriteriaPanel.h"
 #include "search/SearchPanels.h"
-#include "shell/Controls.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

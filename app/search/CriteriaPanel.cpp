@@ -2,12 +2,12 @@
 #include "CriteriaPanel.h"
 
 #include "glidepane/Glidepane.h"
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
+#include "kit/Twips.h"
 #include "mainscreen/fommain.h"
 #include "NearestPanel.h"
 #include "SearchControls.h"
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

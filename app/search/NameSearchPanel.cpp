@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NameSearchPanel.h"
 
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
+#include "kit/Twips.h"
 #include "mainscreen/fommain.h"
 #include "SearchControls.h"
 #include "SearchLookups.h"
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
 #include "store/WildcardPattern.h"
 
 #include <QComboBox>

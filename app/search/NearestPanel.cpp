@@ -3,12 +3,12 @@
 
 #include "glidepane/Glidepane.h"
 #include "glidepane/Twips.h"
+#include "kit/Controls.h"
+#include "kit/MessageBox.h"
+#include "kit/Twips.h"
 #include "mainscreen/fommain.h"
 #include "nav/Coordinates.h"
 #include "SearchControls.h"
-#include "shell/Controls.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
 
 #include <QApplication>
 #include <QComboBox>

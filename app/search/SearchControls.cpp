@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SearchControls.h"
 
-#include "shell/Controls.h"
-#include "shell/fomwait.h"
-#include "shell/Twips.h"
+#include "kit/Controls.h"
+#include "kit/fomwait.h"
+#include "kit/Twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fomwhere.h"
 
+#include "kit/Controls.h"
+#include "kit/fomprogress.h"
+#include "kit/Twips.h"
 #include "mainscreen/fommain.h"
 #include "nav/Coordinates.h"
 #include "SearchControls.h"
-#include "shell/Controls.h"
-#include "shell/fomprogress.h"
-#include "shell/Twips.h"
 #include "SimbridgeControl.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "search/fomwhere.h"
 #include "search/NearestPanel.h"
 #include "search/SearchPanels.h"
-#include "shell/MessageBox.h"
+#include "kit/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"

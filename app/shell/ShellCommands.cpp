@@ -2,9 +2,10 @@
 #include "ShellCommands.h"
 
 #include "automation/SimulatorWindow.h"
+#include "kit/ControlTag.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"

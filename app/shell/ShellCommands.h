@@ -3,7 +3,7 @@
 // The main screen's shell buttons: hide to the tray, help, exit and the
 // maintenance screen.
 
-#include "shell/ProgramFlags.h"
+#include "kit/ProgramFlags.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,14 +14,6 @@ class QPushButton;
 class QWidget;
 class SimbridgeControl;
 class fomlonglatcall;
-
-// A control's tag, the text it keeps for later use: the DEPARTURE button keeps
-// the crash setting saved by a runway placement, "Empty" when none is saved.
-inline constexpr char TagProperty[] = "tag";
-inline QString emptyTag()
-{
-    return QStringLiteral("Empty");
-}
 
 // What the commands act on, so that tests can give plain widgets and stand-ins.
 struct ShellTargets

@@ -3,8 +3,8 @@
 // Where the simulator is installed (from the registry entry that names its program)
 // and which aircraft it is flying (from its configuration and situation files).
 
+#include "kit/ProgramFlags.h"
 #include "Registry.h"
-#include "shell/ProgramFlags.h"
 
 #include <QByteArray>
 #include <QString>

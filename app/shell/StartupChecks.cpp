@@ -2,8 +2,8 @@
 #include "StartupChecks.h"
 
 #include "automation/SimulatorWindow.h"
+#include "kit/MessageBox.h"
 #include "Platform.h"
-#include "shell/MessageBox.h"
 #include "shell/SimulatorInstallation.h"
 #include "SimbridgeControl.h"
 

@@ -4,8 +4,8 @@
 // module installed and current, the simulator running, and its link answering.
 
 #include "DesktopWindows.h"
+#include "kit/ProgramFlags.h"
 #include "Registry.h"
-#include "shell/ProgramFlags.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UserStore.h"
 
-#include "shell/MessageBox.h"
+#include "kit/MessageBox.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fomtitle.h"
 
-#include "shell/Controls.h"
-#include "shell/Twips.h"
+#include "kit/Controls.h"
+#include "kit/Twips.h"
 #include "SimbridgeControl.h"
 
 #include <QDir>

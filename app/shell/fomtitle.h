@@ -3,7 +3,7 @@
 // The title screen: makes sure the simulator runs with its module and answers,
 // plays the title animation, then hands over to the heading strip.
 
-#include "shell/ProgramFlags.h"
+#include "kit/ProgramFlags.h"
 #include "shell/StartupChecks.h"
 
 #include <QTimer>

@@ -2,7 +2,7 @@
 #include "HotKeys.h"
 
 #include "fomlonglatcall.h"
-#include "shell/ProgramFlags.h"
+#include "kit/ProgramFlags.h"
 #include "StripMenu.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 // distance to fly and the destination's details, and the program's hub that
 // loads the main screen at start and owns the tray icon and the popup menu.
 
+#include "kit/ProgramFlags.h"
 #include "nav/LongitudeFeet.h"
-#include "shell/ProgramFlags.h"
 #include "store/LocationStore.h"
 #include "StripHooks.h"
 

@@ -2,7 +2,7 @@
 // The heading strip under the mouse: the popup menu opened by rapid movement over
 // its overlays, and dragging the strip by cmdmove.
 #include "fomlonglatcall.h"
-#include "shell/Twips.h"
+#include "kit/Twips.h"
 
 #include <QLabel>
 #include <QMouseEvent>

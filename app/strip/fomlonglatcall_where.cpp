@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The heading strip's where-am-I commands.
 #include "fomlonglatcall.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "search/fomwhere.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StripMenu.h"
 

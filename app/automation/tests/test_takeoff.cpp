@@ -6,9 +6,9 @@
 
 #include "automation/Takeoff.h"
 #include "FakeComms.h"
+#include "kit/ControlTag.h"
+#include "kit/MessageBox.h"
 #include "moddllcomms.h"
-#include "shell/MessageBox.h"
-#include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "SimulatorOffsets.h"
 

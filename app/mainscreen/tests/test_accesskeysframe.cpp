@@ -4,8 +4,8 @@
 // keys cannot be read.
 
 #include "FakeKeyState.h"
+#include "kit/ProgramFlags.h"
 #include "mainscreen/AccessKeysFrame.h"
-#include "shell/ProgramFlags.h"
 #include "strip/HotKeys.h"
 
 #include <QLabel>

@@ -4,10 +4,10 @@
 // screen's own buttons until it is killed. Prints "ready" once loaded. Each
 // place's name holds the child's seed, as two places may not share one.
 
+#include "kit/MessageBox.h"
 #include "maintenance/fomadd.h"
 #include "maintenance/MaintenanceStore.h"
 #include "maintenance/MaskedField.h"
-#include "shell/MessageBox.h"
 
 #include <QApplication>
 #include <QLabel>

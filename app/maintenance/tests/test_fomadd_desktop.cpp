@@ -10,7 +10,7 @@
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
 #include "maintenance/MaskedField.h"
-#include "shell/MessageBox.h"
+#include "kit/MessageBox.h"
 #include "strip/fomlonglatcall.h"
 
 #include <QApplication>

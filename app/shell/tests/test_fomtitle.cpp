@@ -3,9 +3,9 @@
 // picture when there is none) and the hand-over, which a click brings forward;
 // and the wait dialog.
 
+#include "kit/fomwait.h"
+#include "kit/MessageBox.h"
 #include "shell/fomtitle.h"
-#include "shell/fomwait.h"
-#include "shell/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StartupFixture.h"
 

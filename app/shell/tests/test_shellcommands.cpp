@@ -3,7 +3,8 @@
 // back), the manual, and exit, which only Yes carries out.
 
 #include "FakeComms.h"
-#include "shell/MessageBox.h"
+#include "kit/ControlTag.h"
+#include "kit/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 

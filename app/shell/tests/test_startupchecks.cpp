@@ -3,7 +3,7 @@
 // simulator, the connect loop and its limit, and the two messages.
 
 #include "FileRegistry.h"
-#include "shell/MessageBox.h"
+#include "kit/MessageBox.h"
 #include "SimbridgeControl.h"
 #include "StartupFixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "FakeDesktop.h"
 #include "FixtureStore.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
-#include "shell/MessageBox.h"
 #include "shell/ShellCommands.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"

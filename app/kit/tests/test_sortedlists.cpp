@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drop-down lists keep their entries in the alphabet's order.
 
-#include "shell/Controls.h"
+#include "kit/Controls.h"
 
 #include <QComboBox>
 #include <QLocale>

@@ -5,7 +5,7 @@
 // controls carry the property DesignedProperty, which the rescaling of a screen
 // uses to tell its own controls from the toolkit's inner parts.
 
-#include "shell/Twips.h"
+#include "kit/Twips.h"
 
 #include <QString>
 #include <QStringList>
