@@ -2,10 +2,10 @@
 // The main screen's second page: course following and the aircraft status,
 // wired to the screen's routines, its link and the strip's menu.
 #include "automation/CourseFollowing.h"
+#include "automation/SimulatorInstallation.h"
 #include "automation/SimulatorWindow.h"
 #include "fommain.h"
 #include "Platform.h"
-#include "shell/SimulatorInstallation.h"
 #include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 

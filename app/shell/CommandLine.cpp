@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
-#include "shell/SimulatorInstallation.h"
+#include "automation/SimulatorInstallation.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StartupChecks.h"
 
+#include "automation/SimulatorInstallation.h"
 #include "automation/SimulatorWindow.h"
 #include "kit/MessageBox.h"
 #include "Platform.h"
-#include "shell/SimulatorInstallation.h"
 #include "SimbridgeControl.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // Where the program's store lives: in place for a build folder, a private copy
 // for an installed one, refreshed from a new shipped store only with consent;
 // and the command line read before the application starts.
+#include "automation/SimulatorInstallation.h"
 #include "kit/MessageBox.h"
 #include "shell/CommandLine.h"
-#include "shell/SimulatorInstallation.h"
 #include "shell/UserStore.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/SimulatorInstallation.h"
+#include "SimulatorInstallation.h"
 
 #include "situation/SituationFile.h"
 

@@ -2,8 +2,8 @@
 // The simulator's installation as Navoria reads it: the folder from the registry
 // entry, and the aircraft from the configuration and situation files.
 
+#include "automation/SimulatorInstallation.h"
 #include "MemoryRegistry.h"
-#include "shell/SimulatorInstallation.h"
 #include "situation/SituationFile.h"
 
 #include <QDir>
