@@ -6,10 +6,10 @@
 #include "shell/CommandLine.h"
 #include "shell/fomtitle.h"
 #include "shell/MapAssembly.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "shell/SingleInstance.h"
 #include "shell/UserStore.h"
-#include "strip/fomlonglatcall.h"
 
 #include <QApplication>
 
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         services.registry = namingSimulator.get();
     }
 
-    fomlonglatcall strip;
+    ProgramHub strip;
     auto *title = new fomtitle(strip.flags());
     switch (title->load(QCoreApplication::applicationDirPath(), std::move(services))) {
     case StartupOutcome::Continue:

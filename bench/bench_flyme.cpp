@@ -10,9 +10,9 @@
 #include "FixtureStore.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     moddllcomms::installBinding(
         std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
 
-    fomlonglatcall strip;
+    ProgramHub strip;
     QString error;
     if (!strip.load(program, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -5,7 +5,7 @@
 
 #include "BenchTimer.h"
 #include "mainscreen/fommain.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer start;
     start.start();
-    auto strip = std::make_unique<fomlonglatcall>();
+    auto strip = std::make_unique<ProgramHub>();
     QString error;
     if (!strip->load(folder, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

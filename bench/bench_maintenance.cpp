@@ -7,7 +7,7 @@
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "box: %s\n", qPrintable(message.text));
         return boxanswer::Ok;
     });
-    auto strip = std::make_unique<fomlonglatcall>();
+    auto strip = std::make_unique<ProgramHub>();
     QString error;
     if (!strip->load(folder.path(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -14,7 +14,7 @@
 #include "search/NearestPlaces.h"
 #include "search/SearchLookups.h"
 #include "search/SearchPanels.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
         ++boxes;
         return boxanswer::No;
     });
-    auto strip = std::make_unique<fomlonglatcall>();
+    auto strip = std::make_unique<ProgramHub>();
     QString error;
     if (!strip->load(programFolder(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -115,7 +115,7 @@ int main(int argc, char *argv[])
     }
 
     const QSqlDatabase db = screen.datfind().database();
-    CriteriaPanel &criteria = screen.search().criteria();
+    CriteriaPanel &criteria = strip->search().criteria();
     criteria.optselect(0)->setChecked(true);
     criteria.chkwhere(0)->setChecked(true);
     criteria.chkwhere(4)->setChecked(true);
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         sink = sink + static_cast<int>(
                           namesByPattern(db, QStringLiteral("?*] *"), false, nullptr)->size());
     });
-    NameSearchPanel &names = screen.search().names();
+    NameSearchPanel &names = strip->search().names();
     names.txtexactlocation(0)->setText(QStringLiteral("*"));
     names.txtexactlocation(1)->setText(QStringLiteral("*int*"));
     bench::measure("name search panel, *  *int*", 20, 1, [&] {

@@ -10,9 +10,9 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "shell/fomtitle.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
-#include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ bool startOnce(Run &run)
 {
     QElapsedTimer total;
     total.start();
-    fomlonglatcall strip;
+    ProgramHub strip;
     QPointer<fomtitle> title = new fomtitle(strip.flags());
     QElapsedTimer step;
     step.start();

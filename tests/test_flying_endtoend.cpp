@@ -11,11 +11,11 @@
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
 #include "Photographs.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "SimWindowsClient.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 #include "VanelinkLibrary.h"
 
@@ -76,7 +76,7 @@ private:
     double courseNumber() { return leadingNumber(screen().lblcourse()->text()); }
 
     std::unique_ptr<StandInSimulator> m_simulator;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
 };
 
 void TestFlyingEndToEnd::init()
@@ -107,7 +107,7 @@ void TestFlyingEndToEnd::startFlight(int altitudeFeet, int timeAcceleration)
     QVERIFY(!writeFixtureStore(program).isEmpty());
     moddllcomms::installBinding(
         std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
-    m_strip = std::make_unique<fomlonglatcall>();
+    m_strip = std::make_unique<ProgramHub>();
     QString error;
     QVERIFY2(m_strip->load(program, &error), qPrintable(error));
     ShellCommands::attach(*m_strip, ShellServices::system());

@@ -12,9 +12,9 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/HotKeys.h"
 #include "strip/StripMenu.h"
 #include "VanelinkLibrary.h"
@@ -120,7 +120,7 @@ private slots:
         moddllcomms::installBinding(std::make_shared<VanelinkLibrary>(programFolder));
         setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
 
-        fomlonglatcall strip;
+        ProgramHub strip;
         QVERIFY2(strip.hotkeys().available(), qPrintable(strip.hotkeys().unavailableReason()));
         QString error;
         QVERIFY2(strip.load(programFolder, &error), qPrintable(error));

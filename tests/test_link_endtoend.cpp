@@ -9,10 +9,10 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "SimWindowsClient.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
 
 #include <QDir>
@@ -43,7 +43,7 @@ private slots:
         moddllcomms::installBinding(
             std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
 
-        fomlonglatcall strip;
+        ProgramHub strip;
         QString error;
         QVERIFY2(strip.load(program, &error), qPrintable(error));
         fommain &screen = *strip.mainScreen();

@@ -9,10 +9,10 @@
 #include "maintenance/fomadd.h"
 #include "maintenance/MaskedField.h"
 #include "moddllcomms.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
 
 #include <QComboBox>
@@ -46,7 +46,7 @@ private slots:
             return boxanswer::Ok;
         });
 
-        fomlonglatcall strip;
+        ProgramHub strip;
         QString error;
         QVERIFY2(strip.load(program, &error), qPrintable(error));
         ShellServices services = ShellServices::system();

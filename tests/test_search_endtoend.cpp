@@ -15,9 +15,9 @@
 #include "search/NameSearchPanel.h"
 #include "search/NearestPanel.h"
 #include "search/SearchPanels.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
 #include "VanelinkLibrary.h"
 
 #include <QCheckBox>
@@ -159,7 +159,7 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
         return boxanswer::Ok;
     });
 
-    fomlonglatcall strip;
+    ProgramHub strip;
     QString error;
     QVERIFY2(strip.load(program, &error), qPrintable(error));
     fommain &screen = *strip.mainScreen();
@@ -187,7 +187,7 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
     QTest::mouseClick(screen.cmdgetposition(), Qt::LeftButton);
     const double latitude = link->FS98PlaneLatitude();
     const double longitude = link->FS98PlaneLongitude();
-    CriteriaPanel &criteria = screen.search().criteria();
+    CriteriaPanel &criteria = strip.search().criteria();
     QTest::mouseClick(screen.cmdfind(), Qt::LeftButton);
     criteria.optselect(0)->setChecked(true);
     criteria.chkwhere(0)->setChecked(true);
@@ -195,7 +195,7 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
     photographWidget(&screen, QStringLiteral("criteria-panel.png"));
     QTest::mouseClick(criteria.cmdcriteriaok(), Qt::LeftButton);
     QVERIFY(messages.isEmpty());
-    NearestPanel &nearest = screen.search().nearest();
+    NearestPanel &nearest = strip.search().nearest();
     QVERIFY(!nearest.picnearest()->isHidden());
     photographWidget(&screen, QStringLiteral("nearest-list.png"));
 
@@ -219,7 +219,7 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
 
     // A name search, for the manual's picture.
     if (photographing()) {
-        NameSearchPanel &names = screen.search().names();
+        NameSearchPanel &names = strip.search().names();
         names.cmdfindexact_Click(0);
         names.txtexactlocation(0)->setText(QStringLiteral("Chicago"));
         names.txtexactlocation(1)->setText(QStringLiteral("*"));

@@ -13,11 +13,11 @@
 #include "Photographs.h"
 #include "Platform.h"
 #include "shell/fomtitle.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "shell/StartupChecks.h"
 #include "SimbridgeControl.h"
 #include "StandInWorld.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripTray.h"
 #include "VanelinkLibrary.h"
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
             return boxanswer::Ok;
         });
 
-        fomlonglatcall strip;
+        ProgramHub strip;
         QPointer<fomtitle> title = new fomtitle(strip.flags());
         StartupServices services = StartupServices::system();
         services.startProgram = [&world](const QString &program, const QString &folder) {

@@ -18,10 +18,10 @@
 #include "moddllcomms.h"
 #include "nav/NumberFormat.h"
 #include "NavoriaWithShell.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
 #include "store/LocationStore.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 #include "TowerWords.h"
 #include "VanelinkLibrary.h"
@@ -385,7 +385,7 @@ private:
 
     StandInSimulator m_simulator;
     QString m_folder;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     fommain *m_screen = nullptr;
     SimbridgeControl *m_link = nullptr;
     Takeoff *m_takeoff = nullptr;

@@ -77,13 +77,12 @@ constexpr qint16 LowestThrottleToClose = 10;
 
 } // namespace
 
-CourseFollowing::CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, QLabel *lblcourse,
-                                 QLabel *lbldist, QWidget *page, Services services, QObject *parent)
+CourseFollowing::CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, RouteFigures figures,
+                                 QWidget *page, Services services, QObject *parent)
     : QObject(parent)
     , m_flags(flags)
     , m_link(link)
-    , m_lblcourse(lblcourse)
-    , m_lbldist(lbldist)
+    , m_figures(std::move(figures))
     , m_services(std::move(services))
 {
     if (!m_services.letEventsRun)
@@ -187,7 +186,7 @@ void CourseFollowing::updatetick_Timer()
 void CourseFollowing::newheading()
 {
     m_link->setFS98APHeadingHold(true);
-    m_link->setFS98APHeading(static_cast<float>(leadingNumber(m_lblcourse->text())));
+    m_link->setFS98APHeading(static_cast<float>(leadingNumber(m_figures.heading())));
     if (!m_link->FS98APMaster()) {
         if (!m_link->FS98Landme() && m_apwason) {
             m_apwason = false;
@@ -200,7 +199,7 @@ void CourseFollowing::newheading()
     if (m_chkaltitude->isChecked()) {
         const int ground = m_link->FS98GroundAltitude();
         const FieldElevations fields = m_services.fieldelevations();
-        if (leadingNumber(m_lbldist->text()) < ApproachDistance)
+        if (leadingNumber(m_figures.distance()) < ApproachDistance)
             approachAltitude(ground, fields);
         else
             cruiseAltitude(ground, fields);
@@ -319,7 +318,7 @@ void CourseFollowing::resetopts()
 
 void CourseFollowing::landingcheck()
 {
-    if (leadingNumber(m_lbldist->text()) >= LandingDistance)
+    if (leadingNumber(m_figures.distance()) >= LandingDistance)
         return;
     // Armed on the ground or before the takeoff has handed over, the landing
     // would take the aircraft straight back down.

@@ -6,6 +6,7 @@
 
 #include "HeadingMode.h"
 #include "kit/ProgramFlags.h"
+#include "seams/RouteFigures.h"
 
 #include <QList>
 #include <QObject>
@@ -69,8 +70,9 @@ public:
     static constexpr int AircraftWatchIntervalMs = 6000;
 
     // Builds the frames "Heading Options" and the aircraft status on page. The
-    // link, the labels and the flags must outlive this object.
-    CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, QLabel *lblcourse, QLabel *lbldist,
+    // link and the flags must outlive this object. figures are the main screen's
+    // heading and distance: the autopilot steers by them, the landing checks them.
+    CourseFollowing(ProgramFlags &flags, SimbridgeControl *link, RouteFigures figures,
                     QWidget *page, Services services, QObject *parent = nullptr);
 
     // The controls outside the frames that resetopts enables: the main screen's
@@ -142,8 +144,7 @@ private:
 
     ProgramFlags &m_flags;
     SimbridgeControl *m_link;
-    QLabel *m_lblcourse;
-    QLabel *m_lbldist;
+    RouteFigures m_figures;
     Services m_services;
     HeadingMode m_mode = HeadingMode::Manual;
     bool m_apwason = false;

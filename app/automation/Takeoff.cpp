@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Takeoff.h"
 
-#include "automation/CourseFollowing.h"
-#include "automation/SimulatorWindow.h"
 #include "kit/ControlTag.h"
 #include "kit/MessageBox.h"
-#include "mainscreen/fommain.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
-#include "strip/StripHooks.h"
-#include "strip/StripMenu.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -37,54 +30,6 @@ Takeoff::Takeoff(TakeoffTargets targets, QObject *parent)
     connect(m_timtakeoff, &QTimer::timeout, this, &Takeoff::timtakeoff_Timer);
     if (!m_targets.delay)
         m_targets.delay = [] {};
-}
-
-Takeoff *Takeoff::attach(fomlonglatcall &strip)
-{
-    fommain *main = strip.mainScreen();
-    const RoutePanel &departure = main->panel(Departure);
-    ProgramFlags &flags = strip.flags();
-    SimulatorWindow &window = strip.simulatorWindow();
-    TakeoffTargets targets;
-    targets.link = main->simbridge();
-    targets.mainScreen = main;
-    targets.sspflyfrom = departure.header;
-    targets.mpoptakeoff = strip.menu().mpoptakeoff;
-    targets.mpopcanceltakeoff = strip.menu().mpopcanceltakeoff;
-    targets.minimisedcheck = [&window] { return window.minimisedcheck(); };
-    targets.speedtozero = [&window] { return window.speedtozero(); };
-    targets.simunavailable = [&flags] { flags.simavailable = false; };
-    targets.departureHasRunways = [departure] {
-        return !departure.frmairport->isHidden() && departure.cborunways->count() > 0;
-    };
-    targets.departureRunway = [main, departure] {
-        return main->datlocations().runwayByLocationAndDesignator(
-            main->routelocid[Departure], departure.cborunways->currentText());
-    };
-    targets.variation = [main](double latitude, double longitude) {
-        return main->magmodel().magneticdeclination(latitude, longitude);
-    };
-    targets.delay = StripHooks::system().delay;
-    departure.header->setProperty(TagProperty, emptyTag());
-
-    auto *takeoff = new Takeoff(std::move(targets), main);
-    // The course following takes the aircraft on once it is up, and stops the
-    // takeoff's timer when Manual or AutoUpdate is chosen during it.
-    CourseFollowing &course = main->coursefollowing();
-    CourseHandover handover;
-    handover.headingmode = [&course] { return course.headingmode(); };
-    handover.timflyme = [&course] { return course.timflyme(); };
-    handover.timlandme = [&course] { return course.timlandme(); };
-    handover.throttle = [&course] { course.throttle(); };
-    takeoff->setHandover(std::move(handover));
-    course.setTakeoffTimer(takeoff->timtakeoff());
-    connect(departure.header, &QPushButton::clicked, takeoff, &Takeoff::sspflyfrom_Click);
-    StripMenu &menu = strip.menu();
-    menu.mpoptakeoff->setEnabled(true);
-    menu.mpopcanceltakeoff->setEnabled(false);
-    connect(menu.mpoptakeoff, &QAction::triggered, takeoff, &Takeoff::autotakeoff);
-    connect(menu.mpopcanceltakeoff, &QAction::triggered, takeoff, &Takeoff::canceltakeoff);
-    return takeoff;
 }
 
 void Takeoff::setHandover(CourseHandover handover)

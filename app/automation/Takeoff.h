@@ -17,7 +17,6 @@ class QPushButton;
 class QTimer;
 class QWidget;
 class SimbridgeControl;
-class fomlonglatcall;
 
 // Where the takeoff hands the aircraft on: the course following's options, its
 // timers and its throttle rule. Unset members read as Manual and no timers.
@@ -82,10 +81,6 @@ public:
     static constexpr double LandedAfterFeet = 100;
 
     Takeoff(TakeoffTargets targets, QObject *parent = nullptr);
-
-    // Connects a loaded strip's DEPARTURE button and takeoff items to a takeoff
-    // owned by the main screen; the DEPARTURE tag starts "Empty".
-    static Takeoff *attach(fomlonglatcall &strip);
 
     void setHandover(CourseHandover handover);
     QTimer *timtakeoff() const { return m_timtakeoff; }

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picctview.h"
 
-#include "automation/SimulatorWindow.h"
 #include "kit/Controls.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "nav/NumberFormat.h"
 #include "SimbridgeControl.h"
 #include "store/LocationStore.h"
-#include "strip/fomlonglatcall.h"
-#include "strip/StripMenu.h"
 #include "TowerView.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -23,13 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// The dialog's place on the main screen's first page, over the destination panel
-// and beside the side column.
-const double Left = 1700;
-const double Top = 240;
-const double Width = 4300;
-const double Height = 3960;
 
 // Three columns: the height offset here, the lead time, and the destination's
 // settings in their own panel; each wide enough for its captions on two lines.
@@ -176,29 +164,6 @@ void picctview::build()
                 [this, index] { cmdflyby_Click(index); });
 }
 
-picctview *picctview::attach(fomlonglatcall &strip)
-{
-    fommain *main = strip.mainScreen();
-    SimulatorWindow &window = strip.simulatorWindow();
-    TowerTargets targets;
-    targets.link = main->simbridge();
-    targets.longitudefeet = &strip.longitudefeet();
-    targets.destination = &main->panel(::Destination);
-    targets.destinationLocid = [main] { return main->routelocid[::Destination]; };
-    targets.store = &main->datlocations();
-    targets.minimisedcheck = [&window] { return window.minimisedcheck(); };
-    targets.checkfordialog = [&window] { return window.checkfordialog(); };
-    targets.mpopctowerd = strip.menu().mpopctowerd;
-
-    auto *dialog = new picctview(std::move(targets), main->picpage(1));
-    dialog->setGeometry(twipsRect(Left, Top, Width, Height));
-    if (QPushButton *show = main->findChild<QPushButton *>(QStringLiteral("cmdsettower(2)"))) {
-        show->setEnabled(true);
-        connect(show, &QPushButton::clicked, dialog, [dialog] { dialog->cmdsettower_Click(Show); });
-    }
-    return dialog;
-}
-
 void picctview::scrctaltitude_Change(int index)
 {
     lblctaltitude(index)->setText(QString::number(scrctaltitude(index)->value()));
@@ -254,27 +219,24 @@ void picctview::settowerc(double timetopass, double offsetinfeet)
 
 void picctview::settowerd()
 {
-    const RoutePanel &to = *m_targets.destination;
+    const RoutePlaceTexts to = m_targets.destination();
     double latitude = 0;
     double longitude = 0;
-    const QString runway = to.cborunways->currentText();
-    if (!runway.isEmpty()) {
+    if (!to.runway.isEmpty()) {
         // A runway without a stored view spot leaves the view at 0, 0.
-        if (const auto row = m_targets.store->runwayByLocationAndDesignator(
-                m_targets.destinationLocid(), runway)) {
+        if (const auto row = m_targets.store->runwayByLocationAndDesignator(to.locid, to.runway)) {
             latitude = row->Runwayviewlat;
             longitude = row->Runwayviewlong;
         }
     } else {
-        latitude = towerview::degreesFromTexts(to.lblnorthsouth->text(), to.lblnorthsouthd->text(),
-                                               to.lblnorthsouthm->text(), to.lblnorthsouths->text(),
-                                               QStringLiteral("S"));
-        longitude = towerview::degreesFromTexts(to.lblwesteast->text(), to.lblwesteastd->text(),
-                                                to.lblwesteastm->text(), to.lblwesteasts->text(),
-                                                QStringLiteral("W"));
+        const auto degrees = [](const std::array<QString, 4> &texts, const QString &negative) {
+            return towerview::degreesFromTexts(texts[0], texts[1], texts[2], texts[3], negative);
+        };
+        latitude = degrees(to.latitude, QStringLiteral("S"));
+        longitude = degrees(to.longitude, QStringLiteral("W"));
     }
-    const double altitude = leadingNumber(to.lblrunwayelev->text()) +
-                            leadingNumber(lblctaltitude(HeightDestination)->text());
+    const double altitude =
+        leadingNumber(to.elevation) + leadingNumber(lblctaltitude(HeightDestination)->text());
     SimbridgeControl &link = *m_targets.link;
     link.setFS98CTLongitude(longitude);
     link.setFS98CTLatitude(latitude);

@@ -5,6 +5,7 @@
 // view ahead so that the aircraft keeps flying past the viewer.
 
 #include "nav/LongitudeFeet.h"
+#include "seams/RoutePlace.h"
 
 #include <QFrame>
 
@@ -18,8 +19,6 @@ class QScrollBar;
 class QTimer;
 class LocationStore;
 class SimbridgeControl;
-class fomlonglatcall;
-struct RoutePanel;
 
 // What the dialog acts on, so that tests can give a plain panel and doubles.
 struct TowerTargets
@@ -28,9 +27,8 @@ struct TowerTargets
     const LongitudeFeetTable *longitudefeet = nullptr;
     // A uniform random number in [0, 1): which side of the track the view goes.
     std::function<double()> random;
-    // The destination panel, its location id and the store of its runways.
-    const RoutePanel *destination = nullptr;
-    std::function<int()> destinationLocid;
+    // The destination as the main screen shows it, and the store of its runways.
+    std::function<RoutePlaceTexts()> destination;
     LocationStore *store = nullptr;
     // The simulator window's checks; each leaves simavailable as it returns it.
     std::function<bool()> minimisedcheck;
@@ -49,11 +47,11 @@ public:
     static constexpr int Here = 0, Destination = 1, Show = 2, Remove = 3;
     static constexpr int HeightHere = 0, HeightDestination = 1, LeadTime = 10;
 
-    picctview(TowerTargets targets, QWidget *parent);
+    // The dialog's place on the main screen's first page, in twips: over the
+    // destination panel and beside the side column.
+    static constexpr double Left = 1700, Top = 240, Width = 4300, Height = 3960;
 
-    // Builds the dialog on a loaded strip's main screen, makes cmdsettower(2) show
-    // it and lets the strip's tower items reach it.
-    static picctview *attach(fomlonglatcall &strip);
+    picctview(TowerTargets targets, QWidget *parent);
 
     void cmdsettower_Click(int index);
     void cmdflyby_Click(int index);

@@ -216,3 +216,16 @@ RoutePanel buildRoutePanel(QWidget *page, RouteEnd end, QPushButton **extraButto
     p.lblairportvor->hide();
     return p;
 }
+
+RoutePlaceTexts RoutePanel::placeTexts(int locid) const
+{
+    RoutePlaceTexts place;
+    place.locid = locid;
+    place.runway = cborunways->currentText();
+    place.latitude = {lblnorthsouth->text(), lblnorthsouthd->text(), lblnorthsouthm->text(),
+                      lblnorthsouths->text()};
+    place.longitude = {lblwesteast->text(), lblwesteastd->text(), lblwesteastm->text(),
+                       lblwesteasts->text()};
+    place.elevation = lblrunwayelev->text();
+    return place;
+}

@@ -3,6 +3,8 @@
 // One of the main screen's two panels, departure or destination: the controls
 // that choose a place from the store or take a position entered by hand.
 
+#include "seams/RoutePlace.h"
+
 #include <QString>
 
 #include <array>
@@ -66,6 +68,9 @@ struct RoutePanel
         QScrollBar *bar;
     };
     std::array<ManualField, 6> manualFields() const;
+
+    // The place as the panel shows it; locid is the place's id in the store.
+    RoutePlaceTexts placeTexts(int locid) const;
 };
 
 // Builds the panel for one RouteEnd inside page at its design place. The

@@ -11,8 +11,6 @@
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
 #include "nav/Course.h"
-#include "search/CriteriaPanel.h"
-#include "search/SearchPanels.h"
 #include "SimbridgeControl.h"
 #include "strip/fomlonglatcall.h"
 
@@ -34,7 +32,8 @@ const QString Caption = QStringLiteral("'Navoria' - (Main Screen-Flight Clearanc
 
 } // namespace
 
-fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent)
+fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, const Overlays &addOverlays,
+                 QWidget *parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_flags(flags)
@@ -45,10 +44,10 @@ fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent)
     setAutoFillBackground(true);
     setFont(QFont(QStringLiteral("Arial"), 8));
     resize(twips(DesignWidth), twips(DesignHeight));
-    buildFrame();
+    buildFrame(addOverlays);
 }
 
-void fommain::buildFrame()
+void fommain::buildFrame(const Overlays &addOverlays)
 {
     m_picmain = placePanel(this, QStringLiteral("picmain"), 0, 0, DesignWidth, DesignHeight);
     m_cmdpage[0] = placeButton(m_picmain, indexedName("cmdpage", 1),
@@ -77,8 +76,8 @@ void fommain::buildFrame()
     connectPanel(Departure);
     connectPanel(Destination);
     connect(m_ribrunwaylimit, &QPushButton::toggled, this, [this] { ribrunwaylimit_Click(); });
-
-    m_search = new SearchPanels(*this);
+    if (addOverlays)
+        addOverlays(*this);
 
     m_picresize = placePanel(this, QStringLiteral("picresize"), 0, 0, DesignWidth, DesignHeight);
     m_picresize->setAutoFillBackground(true);
@@ -225,7 +224,7 @@ bool fommain::loaddata(ProgressDisplay &progress, QString *error)
 
 void fommain::fillAreaLists(const QStringList &areas)
 {
-    m_search->criteria().fillwhereareas(areas);
+    Q_EMIT areasListed(areas);
     for (const RoutePanel &p : m_panels)
         fillSorted(p.cboareas, areas);
 }
@@ -314,6 +313,11 @@ void fommain::calculate()
         m_strip->lblcourse()->setText(texts.headingText);
         m_strip->lbldist()->setText(texts.distanceText);
     }
+}
+
+RouteFigures fommain::figures() const
+{
+    return {[this] { return m_lblcourse->text(); }, [this] { return m_lbldist->text(); }};
 }
 
 void fommain::getlat(double latitude)

@@ -7,12 +7,14 @@
 #include "kit/ProgramFlags.h"
 #include "nav/MagneticModel.h"
 #include "RoutePanel.h"
+#include "seams/RouteFigures.h"
 #include "store/LocationCache.h"
 #include "store/LocationStore.h"
 
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class AccessKeysFrame;
@@ -21,7 +23,6 @@ class QLabel;
 class QPushButton;
 class CourseFollowing;
 class Hintlatch;
-class SearchPanels;
 class SimbridgeControl;
 class fomlonglatcall;
 
@@ -30,7 +31,12 @@ class fommain : public QWidget
     Q_OBJECT
 
 public:
-    fommain(ProgramFlags &flags, fomlonglatcall *strip, QWidget *parent = nullptr);
+    // The panels that open over the first page belong to the search; addOverlays
+    // builds them where they stand among the screen's own controls, which keeps
+    // the stacking, the layout and the tab order as designed.
+    using Overlays = std::function<void(fommain &)>;
+    fommain(ProgramFlags &flags, fomlonglatcall *strip, const Overlays &addOverlays = {},
+            QWidget *parent = nullptr);
 
     // Prepares the screen: opens the store, loads the magnetic model, fills the
     // area lists and both panels. A failing step is skipped and the next one runs.
@@ -74,6 +80,10 @@ public:
     void selectEntry(QComboBox *list, int index);
 
     const RoutePanel &panel(RouteEnd end) const { return m_panels[end]; }
+    // A route end's place as its panel shows it.
+    RoutePlaceTexts place(RouteEnd end) const { return m_panels[end].placeTexts(routelocid[end]); }
+    // The heading and distance as lblcourse and lbldist show them.
+    RouteFigures figures() const;
     QLabel *lblcourse() const { return m_lblcourse; }
     QLabel *lbldist() const { return m_lbldist; }
     QPushButton *cmdpage(int index) const { return m_cmdpage[static_cast<size_t>(index - 1)]; }
@@ -81,7 +91,6 @@ public:
     QPushButton *cmdtips(int index) const { return m_cmdtips[static_cast<size_t>(index)]; }
     QPushButton *cmdfind() const { return m_cmdfind; }
     QWidget *picmain() const { return m_picmain; }
-    SearchPanels &search() const { return *m_search; }
     Hintlatch *tpsmain() const { return m_tpsmain; }
     QPushButton *cmdgetposition() const { return m_cmdgetposition; }
     QPushButton *ribrunwaylimit() const { return m_ribrunwaylimit; }
@@ -112,12 +121,17 @@ public:
 Q_SIGNALS:
     // The map button was pressed: the program's assembly opens the map.
     void maprequested();
+    // The store's active areas, listed as the panels' area lists are filled; the
+    // search's area list takes them before the panels do.
+    void areasListed(const QStringList &areas);
+    // Every list has been refilled after the store was amended.
+    void listsRefilled();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildFrame();
+    void buildFrame(const Overlays &addOverlays);
     void buildBottomRow(QWidget *picmain);
     void buildSideColumn(QWidget *page);
     void buildHeadingPage(QWidget *page);
@@ -174,6 +188,5 @@ private:
     // The elevation of the place last shown in each panel; the departure's label
     // follows the aircraft en route, and the course following still needs the field's.
     std::array<std::optional<int>, 2> m_fieldelevation{};
-    SearchPanels *m_search = nullptr;
     AccessKeysFrame *m_accesskeys = nullptr;
 };

@@ -35,8 +35,8 @@ void fommain::buildHeadingPage(QWidget *page)
                                                 m_fieldelevation[Destination]};
     };
     services.simulatorgone = [this](bool gone) { simulatorgone(gone); };
-    m_coursefollowing = new CourseFollowing(m_flags, m_simbridge, m_lblcourse, m_lbldist, page,
-                                            std::move(services), this);
+    m_coursefollowing =
+        new CourseFollowing(m_flags, m_simbridge, figures(), page, std::move(services), this);
 
     QList<QWidget *> buttons{m_cmdgetposition};
     if (auto *tower = findChild<QPushButton *>(QStringLiteral("cmdsettower(2)")))

@@ -3,7 +3,6 @@
 // the tips buttons, the position from the simulator, and leaving the screen.
 #include "fomadd.h"
 
-#include "automation/SimulatorWindow.h"
 #include "hintlatch/Hintlatch.h"
 #include "kit/Controls.h"
 #include "kit/fomprogress.h"
@@ -12,8 +11,6 @@
 #include "mainscreen/fommain.h"
 #include "MaskedField.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
-#include "strip/StripMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -508,20 +505,4 @@ void fomadd::reportinfo(const QString &text)
 {
     messagebox(this, text, boxstyle::Information | boxstyle::OkOnly,
                QStringLiteral("'Navoria' - Error Occurred"));
-}
-
-std::unique_ptr<fomadd> fomadd::loadFor(fomlonglatcall &strip, int highestLocId)
-{
-    MaintenanceTargets targets;
-    targets.flags = &strip.flags();
-    targets.mainScreen = strip.mainScreen();
-    targets.flightsim = [&strip] { return strip.simulatorWindow().flightsim(); };
-    targets.pauseChecked = [&strip] { return strip.menu().mpoppause->isChecked(); };
-    auto screen = std::make_unique<fomadd>(std::move(targets));
-    QString error;
-    // The strip has just read the same store, so this only fails if the file
-    // went away in between; the screen then shows an empty list.
-    if (!screen->load(highestLocId, &error))
-        screen->dataerror(error);
-    return screen;
 }

@@ -24,7 +24,6 @@ class QScrollBar;
 class Hintlatch;
 class MaskedField;
 class fommain;
-class fomlonglatcall;
 
 // What the screen acts on beyond itself, so that tests can give stand-ins.
 struct MaintenanceTargets
@@ -47,14 +46,12 @@ public:
 
     explicit fomadd(MaintenanceTargets targets, QWidget *parent = nullptr);
 
-    // The screen as the strip loads it at start: acting on the strip's main
-    // screen, flags, simulator window and pause item.
-    static std::unique_ptr<fomadd> loadFor(fomlonglatcall &strip, int highestLocId);
-
     // Opens the store in the program folder and shows its first location;
     // highestLocId is the in-memory Highestlocid read at start-up. Returns false
     // with the reason when the store cannot be opened.
     bool load(int highestLocId, QString *error);
+    // Reports a failure of the store in the screen's error box.
+    void dataerror(const QString &text);
 
     int Highestlocid() const { return m_highestlocid; }
     bool maintchanged() const { return m_maintchanged; }
@@ -126,7 +123,6 @@ private:
     void fillcurrareas();
     bool startediting();
     void setbrowsing(bool browsing);
-    void dataerror(const QString &text);
     void recordvanished();
     void reportinfo(const QString &text);
 

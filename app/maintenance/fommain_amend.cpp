@@ -4,8 +4,6 @@
 #include "mainscreen/fommain.h"
 
 #include "kit/Controls.h"
-#include "search/CriteriaPanel.h"
-#include "search/SearchPanels.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -16,7 +14,7 @@ void fommain::refilllists()
     RoutePanel &to = m_panels[Destination];
     const QString destinationArea = to.cboareas->currentText();
     // The cache has just been rebuilt from the store, so it knows the areas.
-    fillAreaLists(m_cache.areas()); // the criteria panel's area list too
+    fillAreaLists(m_cache.areas()); // the criteria panel's area list too, through areasListed
 
     // The departure starts again at the first area and its first place.
     if (from.cboareas->count() > 0) {
@@ -36,7 +34,5 @@ void fommain::refilllists()
                area >= 0 ? m_datlocations.namesInArea(destinationArea) : QStringList{});
     fillSorted(to.cborunways, {});
     clstodetails();
-    QComboBox *types = m_search->criteria().cborunwaytypes();
-    if (types->count() > 0)
-        types->setCurrentIndex(0);
+    Q_EMIT listsRefilled(); // the criteria panel starts again at its first runway type
 }

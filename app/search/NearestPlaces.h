@@ -4,6 +4,7 @@
 // locations in memory: the nearest twenty-five candidates to a reference point,
 // and the one place nearest to the aircraft.
 
+#include "seams/WhereKind.h"
 #include "store/LocationCache.h"
 
 #include <QString>
@@ -44,13 +45,6 @@ QString nearestDistanceText(float distance);
 
 // The first length characters of text and "....", or text itself when it is no longer.
 QString cutText(const QString &text, qsizetype length);
-
-enum class WhereKind
-{
-    Airports,
-    NonAirports,
-    Either
-};
 
 struct WherePlace
 {

@@ -6,6 +6,7 @@
 #include "NameSearchPanel.h"
 #include "NearestPanel.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 SearchPanels::SearchPanels(fommain &screen)
@@ -18,4 +19,11 @@ SearchPanels::SearchPanels(fommain &screen)
         show->setEnabled(true);
         connect(show, &QPushButton::clicked, m_nearest, &NearestPanel::cmdshownearest_Click);
     }
+    connect(&screen, &fommain::areasListed, m_criteria, &CriteriaPanel::fillwhereareas);
+    // After the store was amended the criteria start again at the first runway type.
+    connect(&screen, &fommain::listsRefilled, m_criteria, [this] {
+        QComboBox *types = m_criteria->cborunwaytypes();
+        if (types->count() > 0)
+            types->setCurrentIndex(0);
+    });
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main screen's search panels, built with the screen: the criteria panel,
-// the nearest twenty-five and the name search, and the page's buttons that open them.
+// The main screen's search panels, built on the screen once it stands: the
+// criteria panel, the nearest twenty-five and the name search, and the page's
+// buttons that open them. The criteria follow the screen's area lists.
 
 #include <QObject>
 

@@ -8,7 +8,7 @@
 #include "search/SearchPanels.h"
 #include "kit/MessageBox.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
+#include "ProgramHub.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@ const QString OutsideCriteria =
 
 } // namespace
 
-MapAssembly *MapAssembly::attach(fomlonglatcall &strip)
+MapAssembly *MapAssembly::attach(ProgramHub &strip)
 {
     auto *assembly = new MapAssembly(strip);
     fommain &screen = *strip.mainScreen();
@@ -39,7 +39,7 @@ MapAssembly *MapAssembly::attach(fomlonglatcall &strip)
     return assembly;
 }
 
-MapAssembly::MapAssembly(fomlonglatcall &strip)
+MapAssembly::MapAssembly(ProgramHub &strip)
     : QObject(strip.mainScreen())
     , m_strip(strip)
 {
@@ -128,7 +128,7 @@ void MapAssembly::chooseAsDestination(int locid)
 
 std::vector<int> MapAssembly::shownPlaces() const
 {
-    std::vector<int> shown = m_strip.mainScreen()->search().nearest().shownlocids();
+    std::vector<int> shown = m_strip.search().nearest().shownlocids();
     if (const fomwhere *where = m_strip.whereDialog(); where && where->isVisible())
         if (const int locid = locidOf(where->reportedArea(), where->reportedName()))
             shown.push_back(locid);

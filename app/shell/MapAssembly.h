@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class fomlonglatcall;
+class ProgramHub;
 
 class MapAssembly : public QObject,
                     public MapRoute,
@@ -24,7 +24,7 @@ class MapAssembly : public QObject,
 public:
     // The map over a loaded strip and its main screen, owned by the main screen.
     // It is made at once, so that its track covers the flight from the start.
-    static MapAssembly *attach(fomlonglatcall &strip);
+    static MapAssembly *attach(ProgramHub &strip);
 
     fommap &map() const { return *m_map; }
 
@@ -40,12 +40,12 @@ public:
     QStringList runways(int locid) override;
 
 private:
-    explicit MapAssembly(fomlonglatcall &strip);
+    explicit MapAssembly(ProgramHub &strip);
     std::optional<MapRouteEnd> routeEnd(int end) const;
     // The active place of that area and name, or 0.
     int locidOf(const QString &area, const QString &name) const;
     bool linkUp() const;
 
-    fomlonglatcall &m_strip;
+    ProgramHub &m_strip;
     std::unique_ptr<fommap> m_map;
 };

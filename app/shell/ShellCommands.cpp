@@ -6,8 +6,8 @@
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
+#include "ProgramHub.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
@@ -39,7 +39,7 @@ ShellCommands::ShellCommands(ShellTargets targets, ShellServices services, QObje
     , m_services(std::move(services))
 {}
 
-ShellCommands *ShellCommands::attach(fomlonglatcall &strip, ShellServices services)
+ShellCommands *ShellCommands::attach(ProgramHub &strip, ShellServices services)
 {
     fommain *main = strip.mainScreen();
     ShellTargets targets;

@@ -13,7 +13,7 @@
 class QPushButton;
 class QWidget;
 class SimbridgeControl;
-class fomlonglatcall;
+class ProgramHub;
 
 // What the commands act on, so that tests can give plain widgets and stand-ins.
 struct ShellTargets
@@ -54,8 +54,8 @@ public:
     ShellCommands(ShellTargets targets, ShellServices services, QObject *parent = nullptr);
 
     // Connects the main screen's cmdhide, cmdhelp, cmdexit and cmdmaintain of a
-    // loaded strip to commands owned by the main screen.
-    static ShellCommands *attach(fomlonglatcall &strip, ShellServices services);
+    // loaded program to commands owned by the main screen.
+    static ShellCommands *attach(ProgramHub &strip, ShellServices services);
 
 public Q_SLOTS:
     void cmdhide_Click();

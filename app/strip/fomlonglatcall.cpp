@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The heading strip's window: its controls and their places, the popup menu's
-// wiring, its place on the desktop, and the load that starts the program.
+// wiring, its place on the desktop, and its part of the program's load.
 #include "fomlonglatcall.h"
 
-#include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
-#include "automation/Takeoff.h"
 #include "HotKeys.h"
 #include "kit/Controls.h"
-#include "kit/fomprogress.h"
-#include "kit/MessageBox.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
-#include "maintenance/fomadd.h"
 #include "Platform.h"
 #include "search/fomwhere.h"
 #include "StripMenu.h"
@@ -43,16 +37,6 @@ void setRegularFont(QWidget *control)
     QFont regular = control->font();
     regular.setBold(false);
     control->setFont(regular);
-}
-
-// Damaged rows are left out of every list; the user hears of them once, here.
-void reportDamagedRows(LocationStore &store, const QString &path, QWidget *owner)
-{
-    const auto damaged = store.damagedRows();
-    const QString text = damaged ? damagedRowsMessage(*damaged, path) : QString();
-    if (!text.isEmpty())
-        messagebox(owner, text, boxstyle::Information,
-                   QStringLiteral("'Navoria' - Damaged locations"));
 }
 
 } // namespace
@@ -241,8 +225,8 @@ void fomlonglatcall::connectMenu()
 // so a choice here is the same choice there.
 void fomlonglatcall::cborunways_Click(int index)
 {
-    if (m_fommain)
-        m_fommain->selectEntry(m_fommain->panel(Destination).cborunways, index);
+    if (m_targets.selectDestinationRunway)
+        m_targets.selectDestinationRunway(index);
 }
 
 double fomlonglatcall::heightTwips() const
@@ -271,7 +255,6 @@ void fomlonglatcall::setTopTwips(double top)
     move(x(), twips(top));
 }
 
-// Towards the right of the screen, its upper edge just off it.
 void fomlonglatcall::placeAtTopOfScreen()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -281,7 +264,7 @@ void fomlonglatcall::placeAtTopOfScreen()
     move(screen->geometry().width() - stripWidth - stripWidth / 4, twips(TopOffScreen));
 }
 
-bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget *titleScreen)
+void fomlonglatcall::prepareload(const QString &programFolder)
 {
     filllongitudefeet(m_longitudefeet);
     m_lastx = 0;
@@ -290,53 +273,13 @@ bool fomlonglatcall::load(const QString &programFolder, QString *error, QWidget 
     m_flags.programfolder =
         programFolder.endsWith(QLatin1Char('/')) ? programFolder : programFolder + QLatin1Char('/');
     QDir::setCurrent(m_flags.programfolder);
+}
 
-    const QString storePath = m_flags.locationstore();
-    QString reason;
-    std::optional<int> highest;
-    if (m_datlocations.open(storePath, &reason)) {
-        highest = m_datlocations.highestLocId();
-        if (!highest)
-            reason = m_datlocations.lastError();
-    }
-    if (!highest) {
-        if (error)
-            *error = QStringLiteral("The location database %1 cannot be used.\n\n%2")
-                         .arg(QDir::toNativeSeparators(storePath), reason);
-        return false;
-    }
-    reportDamagedRows(m_datlocations, storePath, titleScreen ? titleScreen : this);
-    placeAtTopOfScreen();
-
-    m_fommain = std::make_unique<fommain>(m_flags, this);
-    // Before the load, so that the screen's layout records the tower dialog too.
-    Takeoff::attach(*this);
-    picctview::attach(*this);
-    m_fommain->load();
-    {
-        fomprogress progress(m_fommain.get());
-        if (!m_fommain->loaddata(progress, &reason)) {
-            if (error)
-                *error = QStringLiteral("The location database %1 cannot be read.\n\n%2")
-                             .arg(QDir::toNativeSeparators(storePath), reason);
-            return false;
-        }
-    }
-    m_fomadd = fomadd::loadFor(*this, *highest);
-    if (titleScreen)
-        titleScreen->repaint();
+void fomlonglatcall::addtrayicon()
+{
     m_tray->addtrayicon(windowIcon(), StripTray::traytip());
-    // Without a tray icon the strip's popup menu is the way back to a hidden
-    // screen, so the strip shows from the start.
     if (!m_tray->shown())
         toggleonscreen();
-    if (titleScreen) {
-        titleScreen->hide();
-        titleScreen->deleteLater();
-    }
-    QCoreApplication::processEvents();
-    m_fommain->show();
-    return true;
 }
 
 void fomlonglatcall::removetrayicon()

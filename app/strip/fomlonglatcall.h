@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heading strip: a thin always-on-top window that shows the heading and
-// distance to fly and the destination's details, and the program's hub that
-// loads the main screen at start and owns the tray icon and the popup menu.
+// distance to fly and the destination's details, with the tray icon, the popup
+// menu and the hot keys that reach the other screens. The program's assembly
+// loads those screens and hands the strip what its commands act on.
 
 #include "kit/ProgramFlags.h"
 #include "nav/LongitudeFeet.h"
-#include "store/LocationStore.h"
+#include "seams/WhereKind.h"
 #include "StripHooks.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -24,13 +25,31 @@ class SimulatorWindow;
 class SimbridgeControl;
 class StripMenu;
 class StripTray;
-class fommain;
-class fomwhere;
-class fomadd;
 
 namespace platform {
 class DesktopWindows;
 }
+
+// What the strip's commands act on beyond the strip. Until it is given, with
+// mainScreen set, the commands that need it do nothing.
+struct StripTargets
+{
+    SimbridgeControl *link = nullptr; // the main screen's
+    QWidget *mainScreen = nullptr;
+    QWidget *maintenanceScreen = nullptr; // may stay null
+    std::function<void()> getcurlocation; // the aircraft's position into the departure
+    std::function<void()> calculate;      // heading and distance to the destination
+    std::function<void()> newheading;     // the autopilot set to fly the course
+    std::function<void()> showEnRoute;    // DEPARTURE caption "DEPARTURE - (EN ROUTE)"
+    // A choice in the strip's runway list, made in the destination's list too.
+    std::function<void(int index)> selectDestinationRunway;
+    // The control-tower view ahead of the aircraft and at the destination.
+    std::function<void()> towerhere;
+    std::function<void()> towerdest;
+    // Shows the where-am-I dialog for the nearest place of the kind; false, with
+    // no dialog, when the store has no place of that kind.
+    std::function<bool(WhereKind)> whereami;
+};
 
 class fomlonglatcall : public QWidget
 {
@@ -44,18 +63,9 @@ public:
                             QWidget *parent = nullptr);
     ~fomlonglatcall() override;
 
-    // Fills the longitude table, opens the store in programFolder, loads the main
-    // screen, builds the location cache, adds the tray icon and shows the main
-    // screen; the strip itself stays hidden unless the desktop has no tray. A title screen given
-    // here is repainted once the main screen is ready, then hidden and deleted later (so it must be
-    // on the heap and may be the caller). Returns false with a sentence naming the store and the
-    // reason when the store cannot be used; the title screen is then left alone.
-    // The maintenance screen is loaded once the cache is built.
-    bool load(const QString &programFolder, QString *error, QWidget *titleScreen = nullptr);
+    void setTargets(StripTargets targets) { m_targets = std::move(targets); }
 
     ProgramFlags &flags() { return m_flags; }
-    fommain *mainScreen() const { return m_fommain.get(); }
-    fomadd *maintenanceScreen() const { return m_fomadd.get(); }
     SimulatorWindow &simulatorWindow() const { return *m_simulatorWindow; }
     const LongitudeFeetTable &longitudefeet() const { return m_longitudefeet; }
     StripMenu &menu() const { return *m_menu; }
@@ -104,7 +114,6 @@ public:
     void whereairports();
     void wherenonairports();
     void whereeither();
-    fomwhere *whereDialog() const;
 
     // A mouse message of the tray icon: a left press brings back the current
     // screen, a right press opens the popup menu; others are ignored.
@@ -135,6 +144,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // The strip's part of the program's load: the longitude table, the drag
+    // state and the program folder, which also becomes the current folder.
+    void prepareload(const QString &programFolder);
+    // Towards the right of the screen, its upper edge just off it.
+    void placeAtTopOfScreen();
+    // Adds the tray icon. Without one the strip's popup menu is the way back to a
+    // hidden screen, so the strip shows from the start.
+    void addtrayicon();
+
 private:
     // No tray icon, and no window of the program but the strip on screen.
     bool stripIsTheWayBack() const;
@@ -148,7 +166,6 @@ private:
     void connectMenu();
     void cborunways_Click(int index);
 
-    void placeAtTopOfScreen();
     void setHeightTwips(double height);
     void setTopTwips(double top);
     double heightTwips() const;
@@ -160,19 +177,16 @@ private:
     void showDepartureEnRoute();
     QWidget *showCurrentScreen();
     void openPopup();
-    void whereami(QAction *item, bool (fomwhere::*scan)());
+    void whereami(QAction *item, WhereKind kind);
 
     ProgramFlags m_flags;
     StripHooks m_hooks = StripHooks::system();
     std::unique_ptr<platform::DesktopWindows> m_windows;
     std::unique_ptr<SimulatorWindow> m_simulatorWindow;
     LongitudeFeetTable m_longitudefeet{};
-    LocationStore m_datlocations;
-    std::unique_ptr<fommain> m_fommain;
-    std::unique_ptr<fomadd> m_fomadd;
+    StripTargets m_targets;
     StripMenu *m_menu = nullptr;
     StripTray *m_tray = nullptr;
-    QPointer<fomwhere> m_fomwhere;
     HotKeys *m_hotkeys = nullptr;
 
     bool m_canmove = true;

@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The heading strip's commands, shared by its popup menu and the hot keys, and
 // the tray icon's clicks.
-#include "automation/CourseFollowing.h"
-#include "automation/picctview.h"
 #include "automation/SimulatorWindow.h"
-#include "automation/TowerView.h"
 #include "fomlonglatcall.h"
-#include "mainscreen/fommain.h"
-#include "maintenance/fomadd.h"
 #include "SimbridgeControl.h"
 #include "StripMenu.h"
 #include "StripTray.h"
@@ -46,21 +41,21 @@ void fomlonglatcall::flightsim()
 
 SimbridgeControl *fomlonglatcall::link() const
 {
-    return m_fommain ? m_fommain->simbridge() : nullptr;
+    return m_targets.link;
 }
 
 void fomlonglatcall::showDepartureEnRoute()
 {
-    m_fommain->panel(Departure).header->setText(QStringLiteral("DEPARTURE - (EN ROUTE)"));
+    m_targets.showEnRoute();
 }
 
 // The screen the user left last: the maintenance screen after its Hide Me,
 // otherwise the main screen.
 QWidget *fomlonglatcall::showCurrentScreen()
 {
-    QWidget *screen = m_flags.currentscreen == QStringLiteral("add") && m_fomadd
-                          ? static_cast<QWidget *>(m_fomadd.get())
-                          : static_cast<QWidget *>(m_fommain.get());
+    QWidget *screen = m_flags.currentscreen == QStringLiteral("add") && m_targets.maintenanceScreen
+                          ? m_targets.maintenanceScreen
+                          : m_targets.mainScreen;
     if (!screen)
         return nullptr;
     bringToFront(screen);
@@ -101,22 +96,22 @@ void fomlonglatcall::nextpage()
 
 void fomlonglatcall::updateposition()
 {
-    if (!m_menu->mpopupdateposition->isEnabled() || !m_fommain)
+    if (!m_menu->mpopupdateposition->isEnabled() || !m_targets.mainScreen)
         return;
     flightsim();
     if (!m_flags.simavailable)
         return;
-    m_fommain->getcurlocation();
+    m_targets.getcurlocation();
     showDepartureEnRoute();
 }
 
 void fomlonglatcall::recalcheading()
 {
-    if (!m_menu->mpoprecalc->isEnabled() || !m_fommain)
+    if (!m_menu->mpoprecalc->isEnabled() || !m_targets.mainScreen)
         return;
     flightsim();
-    m_fommain->getcurlocation();
-    m_fommain->calculate();
+    m_targets.getcurlocation();
+    m_targets.calculate();
     showDepartureEnRoute();
     m_flags.updatetick = 0;
 }
@@ -149,36 +144,36 @@ void fomlonglatcall::keepwayback()
 
 void fomlonglatcall::updateheading()
 {
-    if (!m_menu->mpopupdate->isEnabled() || !m_fommain)
+    if (!m_menu->mpopupdate->isEnabled() || !m_targets.mainScreen)
         return;
     flightsim();
-    m_fommain->getcurlocation();
-    m_fommain->calculate();
-    m_fommain->coursefollowing().newheading();
+    m_targets.getcurlocation();
+    m_targets.calculate();
+    m_targets.newheading();
     showDepartureEnRoute();
     m_flags.updatetick = 0;
 }
 
 void fomlonglatcall::towerhere()
 {
-    if (!m_menu->mpopctowerc->isEnabled() || !m_fommain)
+    if (!m_menu->mpopctowerc->isEnabled() || !m_targets.mainScreen)
         return;
     flightsim();
     if (!m_flags.simavailable)
         return;
-    if (picctview *tower = m_fommain->findChild<picctview *>())
-        tower->settowerc(tower->leadtime(), towerview::SideOffset);
+    if (m_targets.towerhere)
+        m_targets.towerhere();
 }
 
 void fomlonglatcall::towerdest()
 {
-    if (!m_menu->mpopctowerd->isEnabled() || !m_fommain)
+    if (!m_menu->mpopctowerd->isEnabled() || !m_targets.mainScreen)
         return;
     flightsim();
     if (!m_flags.simavailable)
         return;
-    if (picctview *tower = m_fommain->findChild<picctview *>())
-        tower->settowerd();
+    if (m_targets.towerdest)
+        m_targets.towerdest();
 }
 
 void fomlonglatcall::toggleonscreen()

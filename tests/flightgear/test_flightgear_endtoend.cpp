@@ -17,8 +17,8 @@
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
 #include "NavoriaWithShell.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 #include "VanelinkLibrary.h"
 
@@ -512,7 +512,7 @@ private:
 
     FlightGearProperties m_flightgear;
     bool m_flightgearThere = false;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     fommain *m_screen = nullptr;
     SimbridgeControl *m_link = nullptr;
 };

@@ -143,8 +143,10 @@ void TestCourseFollowing::init()
     services.letEventsRun = [] {};
     services.fieldelevations = [this] { return m_fields; };
     services.simulatorgone = [this](bool gone) { m_goneTold.append(gone); };
-    m_cf = std::make_unique<CourseFollowing>(m_flags, m_link.get(), m_course, m_dist, m_page.get(),
-                                             services);
+    const RouteFigures figures{[this] { return m_course->text(); },
+                               [this] { return m_dist->text(); }};
+    m_cf =
+        std::make_unique<CourseFollowing>(m_flags, m_link.get(), figures, m_page.get(), services);
     m_cf->setResetTargets({m_button}, {m_pause, m_update}, m_update);
     m_cf->setTakeoffTimer(m_takeoff);
 }

@@ -50,8 +50,7 @@ struct Rig
         targets.link = &control;
         targets.longitudefeet = &longitudefeet;
         targets.random = [this] { return uniform; };
-        targets.destination = &destination;
-        targets.destinationLocid = [this] { return locid; };
+        targets.destination = [this] { return destination.placeTexts(locid); };
         targets.store = &store;
         targets.minimisedcheck = [this] { return simulatorShown; };
         targets.checkfordialog = [] { return true; };

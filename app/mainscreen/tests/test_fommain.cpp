@@ -8,8 +8,8 @@
 #include "FixtureStore.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
@@ -80,7 +80,7 @@ private:
     void choose(QComboBox *list, const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     QList<ShownMessage> m_messages;
     int m_answer = boxanswer::No;
 };
@@ -101,7 +101,7 @@ void TestMainScreen::init()
     const qint32 aircraftLatitudeWord = 0x560;
     comms->setFixedPoint(aircraftLatitudeWord, 1, 0);
     moddllcomms::installBinding(comms, clock);
-    m_strip = std::make_unique<fomlonglatcall>();
+    m_strip = std::make_unique<ProgramHub>();
     QString error;
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
 }

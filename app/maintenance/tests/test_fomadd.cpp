@@ -10,10 +10,10 @@
 #include "maintenance/fomadd.h"
 #include "maintenance/MaskedField.h"
 #include "MaintenanceFixture.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "store/StoreLimits.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,7 +111,7 @@ private:
     QString storePath() const { return m_folder->filePath(QStringLiteral("Locations.mdb")); }
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     QList<ShownMessage> m_messages;
     int m_answer = boxanswer::Yes;
     // A place ready to be saved: area, name and position filled in.
@@ -155,7 +155,7 @@ void TestMaintenance::loadStrip()
     auto comms = std::make_shared<FakeComms>(clock);
     comms->setFixedPoint(0x560, 1, 0);
     moddllcomms::installBinding(comms, clock);
-    m_strip = std::make_unique<fomlonglatcall>();
+    m_strip = std::make_unique<ProgramHub>();
     QString error;
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
     QVERIFY(m_strip->maintenanceScreen());

@@ -16,8 +16,8 @@
 #include "search/NearestPanel.h"
 #include "search/SearchControls.h"
 #include "search/SearchPanels.h"
+#include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
@@ -117,9 +117,9 @@ private slots:
 
 private:
     fommain &screen() { return *m_strip->mainScreen(); }
-    CriteriaPanel &criteria() { return screen().search().criteria(); }
-    NearestPanel &nearest() { return screen().search().nearest(); }
-    NameSearchPanel &names() { return screen().search().names(); }
+    CriteriaPanel &criteria() { return m_strip->search().criteria(); }
+    NearestPanel &nearest() { return m_strip->search().nearest(); }
+    NameSearchPanel &names() { return m_strip->search().names(); }
     const RoutePanel &to() { return screen().panel(Destination); }
     void choose(QComboBox *list, const QString &text);
     void fuelNearestSearch();
@@ -128,7 +128,7 @@ private:
     bool activateScreen();
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     platform::FakeDesktop *m_desktop = nullptr;
     QList<ShownMessage> m_messages;
     int m_answer = boxanswer::Ok;
@@ -146,7 +146,7 @@ void TestSearchPanels::init()
     });
     auto desktop = std::make_unique<platform::FakeDesktop>();
     m_desktop = desktop.get();
-    m_strip = std::make_unique<fomlonglatcall>(std::move(desktop));
+    m_strip = std::make_unique<ProgramHub>(std::move(desktop));
     m_strip->setHooks({[] { return 0.0F; }, [] {}, [] {}});
     QString error;
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
@@ -635,7 +635,7 @@ void TestSearchPanels::whereAmIWithNoPlaceOfTheKind()
     QVERIFY(!writePlacesStore(m_folder->path(), {{1, England, Heathrow, 51, 0}}).isEmpty());
     auto desktop = std::make_unique<platform::FakeDesktop>();
     m_desktop = desktop.get();
-    m_strip = std::make_unique<fomlonglatcall>(std::move(desktop));
+    m_strip = std::make_unique<ProgramHub>(std::move(desktop));
     m_strip->setHooks({[] { return 0.0F; }, [] {}, [] {}});
     QVERIFY(m_strip->load(m_folder->path(), nullptr));
     placeAircraft(51, 0);

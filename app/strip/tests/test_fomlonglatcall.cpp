@@ -9,9 +9,9 @@
 #include "FixtureStore.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 #include "strip/StripTray.h"
 
@@ -90,7 +90,7 @@ private:
     void openSimulator();
 
     std::unique_ptr<QTemporaryDir> m_folder;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     platform::FakeDesktop *m_desktop = nullptr;
     float m_clock = 0;
     int m_beeps = 0;
@@ -105,7 +105,7 @@ void TestHeadingStrip::init()
     setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
     auto desktop = std::make_unique<platform::FakeDesktop>();
     m_desktop = desktop.get();
-    m_strip = std::make_unique<fomlonglatcall>(std::move(desktop));
+    m_strip = std::make_unique<ProgramHub>(std::move(desktop));
     m_clock = 0;
     m_beeps = 0;
     m_delays = 0;
@@ -142,7 +142,7 @@ void TestHeadingStrip::loadsHiddenAtTheTopRightAndEndsTheTitleScreen()
     // A second strip, loaded as the title screen hands over to it.
     QPointer<QWidget> title = new QWidget;
     title->show();
-    fomlonglatcall strip(std::make_unique<platform::FakeDesktop>());
+    ProgramHub strip(std::make_unique<platform::FakeDesktop>());
     QString error;
     QVERIFY2(strip.load(m_folder->path(), &error, title), qPrintable(error));
     QVERIFY(title.isNull() || title->isHidden());

@@ -9,7 +9,7 @@
 #include "FixtureStore.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 #include "strip/HotKeys.h"
 #include "strip/StripMenu.h"
 
@@ -105,7 +105,7 @@ private:
     struct Strip
     {
         QTemporaryDir folder;
-        std::unique_ptr<fomlonglatcall> strip;
+        std::unique_ptr<ProgramHub> strip;
         platform::FakeDesktop *desktop = nullptr;
         platform::FakeKeyState *keyboard = nullptr;
         int beeps = 0;
@@ -346,7 +346,7 @@ std::unique_ptr<TestHotKeys::Strip> TestHotKeys::loadStrip()
         return nullptr;
     auto desktop = std::make_unique<platform::FakeDesktop>();
     s->desktop = desktop.get();
-    s->strip = std::make_unique<fomlonglatcall>(std::move(desktop));
+    s->strip = std::make_unique<ProgramHub>(std::move(desktop));
     Strip *raw = s.get();
     s->strip->setHooks({[] { return 0.0F; }, [raw] { ++raw->beeps; }, [raw] { ++raw->delays; }});
     auto keyboard = std::make_unique<platform::FakeKeyState>();
@@ -420,7 +420,7 @@ void TestHotKeys::togglesRunAsTheirMenuItemsRunThem()
 {
     auto s = loadStrip();
     QVERIFY(s);
-    fomlonglatcall &strip = *s->strip;
+    ProgramHub &strip = *s->strip;
     const bool shownAtLoad = strip.isVisible();
     // Held over three ticks, then let go for one.
     const auto hold = [&](Key key) {
@@ -457,7 +457,7 @@ void TestHotKeys::displayCommandsRunTheStripsRoutines()
 {
     auto s = loadStrip();
     QVERIFY(s);
-    fomlonglatcall &strip = *s->strip;
+    ProgramHub &strip = *s->strip;
     QCOMPARE(strip.cmddetails()->text(), QStringLiteral("More"));
     QVERIFY(!strip.picdetail(0)->isHidden());
 
@@ -481,7 +481,7 @@ void TestHotKeys::escapeShowsTheCurrentScreen()
 {
     auto s = loadStrip();
     QVERIFY(s);
-    fomlonglatcall &strip = *s->strip;
+    ProgramHub &strip = *s->strip;
     strip.mainScreen()->hide();
     strip.flags().updatesuspended = false;
     press(*s->keyboard, QStringLiteral("Shift+Esc"));

@@ -8,8 +8,8 @@
 #include "FixtureStore.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
+#include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
-#include "strip/fomlonglatcall.h"
 #include "strip/StripMenu.h"
 #include "strip/StripTray.h"
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(!writeFixtureStore(folder.path()).isEmpty());
         setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
-        fomlonglatcall strip(std::make_unique<platform::FakeDesktop>());
+        ProgramHub strip(std::make_unique<platform::FakeDesktop>());
         QString error;
         QVERIFY2(strip.load(folder.path(), &error), qPrintable(error));
         ShellServices services;
