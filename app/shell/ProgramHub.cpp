@@ -126,6 +126,11 @@ StripTargets ProgramHub::stripTargets()
     return targets;
 }
 
+fomwhere *ProgramHub::whereDialog() const
+{
+    return m_fomwhere;
+}
+
 // Each request places a new dialog; one still shown from before goes.
 bool ProgramHub::whereami(WhereKind kind)
 {

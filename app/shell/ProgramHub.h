@@ -42,7 +42,7 @@ public:
     fomadd *maintenanceScreen() const { return m_fomadd.get(); }
     SearchPanels &search() const { return *m_search; }
     // The where-am-I dialog last shown, while it is open.
-    fomwhere *whereDialog() const { return m_fomwhere; }
+    fomwhere *whereDialog() const;
 
 private:
     void attachTakeoff();
