@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails when the folders directly under ROOT include each other in a cycle.
+#   cmake -DROOT=<folder> -P FolderDirection.cmake
+# An edge A -> B is a file in ROOT/A (outside any tests folder) with
+# #include "B/...", where B is another folder of ROOT. The folders on a cycle
+# are named with the edges between them.
+
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
+if(NOT IS_DIRECTORY "${ROOT}")
+    message(FATAL_ERROR "ROOT must name a folder, not '${ROOT}'")
+endif()
+
+file(GLOB entries RELATIVE "${ROOT}" "${ROOT}/*")
+set(folders "")
+foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${ROOT}/${entry}" AND NOT entry STREQUAL "tests")
+        list(APPEND folders "${entry}")
+    endif()
+endforeach()
+
+foreach(folder IN LISTS folders)
+    set(edges_${folder} "")
+    file(GLOB_RECURSE sources RELATIVE "${ROOT}/${folder}" "${ROOT}/${folder}/*.h"
+         "${ROOT}/${folder}/*.cpp")
+    foreach(source IN LISTS sources)
+        if(source MATCHES "(^|/)tests/")
+            continue()
+        endif()
+        file(STRINGS "${ROOT}/${folder}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+        foreach(line IN LISTS includes)
+            if(line MATCHES "#[ \t]*include[ \t]+\"([A-Za-z0-9_]+)/")
+                set(target "${CMAKE_MATCH_1}")
+                if(NOT target STREQUAL folder AND target IN_LIST folders)
+                    list(APPEND edges_${folder} "${target}")
+                    list(APPEND why_${folder}_${target} "${folder}/${source}")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES edges_${folder})
+endforeach()
+
+# Takes away folders that include no remaining folder, and folders that no
+# remaining folder includes, until neither is left: what stays is on a cycle.
+set(remaining ${folders})
+set(removed TRUE)
+while(removed)
+    set(removed FALSE)
+    foreach(folder IN LISTS remaining)
+        set(leads FALSE)
+        set(led FALSE)
+        foreach(other IN LISTS remaining)
+            if(other IN_LIST edges_${folder})
+                set(leads TRUE)
+            endif()
+            if(folder IN_LIST edges_${other})
+                set(led TRUE)
+            endif()
+        endforeach()
+        if(NOT leads OR NOT led)
+            list(REMOVE_ITEM remaining "${folder}")
+            set(removed TRUE)
+        endif()
+    endforeach()
+endwhile()
+
+if(remaining)
+    set(report "")
+    foreach(folder IN LISTS remaining)
+        foreach(target IN LISTS edges_${folder})
+            if(target IN_LIST remaining)
+                list(GET why_${folder}_${target} 0 example)
+                string(APPEND report "\n  ${folder} -> ${target} (e.g. ${example})")
+            endif()
+        endforeach()
+    endforeach()
+    message(FATAL_ERROR "Folders of ${ROOT} that include each other in a cycle:${report}")
+endif()
+list(LENGTH folders count)
+message(STATUS "${count} folders of ${ROOT}, no include cycle between them")
