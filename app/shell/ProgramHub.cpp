@@ -45,7 +45,11 @@ ProgramHub::ProgramHub(std::unique_ptr<platform::DesktopWindows> windows, QWidge
     : fomlonglatcall(std::move(windows), parent)
 {}
 
-ProgramHub::~ProgramHub() = default;
+ProgramHub::~ProgramHub()
+{
+    // The where-am-I dialog is a window of its own; a hidden one is still ours.
+    delete m_fomwhere.data();
+}
 
 bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *titleScreen)
 {

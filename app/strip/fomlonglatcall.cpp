@@ -8,7 +8,6 @@
 #include "kit/Controls.h"
 #include "kit/Twips.h"
 #include "Platform.h"
-#include "search/fomwhere.h"
 #include "StripMenu.h"
 #include "StripTray.h"
 
@@ -82,11 +81,7 @@ fomlonglatcall::fomlonglatcall(std::unique_ptr<platform::DesktopWindows> windows
         connect(next, &QPushButton::clicked, this, &fomlonglatcall::nextpage);
 }
 
-fomlonglatcall::~fomlonglatcall()
-{
-    // The where-am-I dialog is a window of its own; a hidden one is still ours.
-    delete m_fomwhere.data();
-}
+fomlonglatcall::~fomlonglatcall() = default;
 
 // A transparent label over a row of the strip that catches rapid mouse movement.
 // It lies above the row's labels, so movement over their texts counts too, and
