@@ -417,7 +417,7 @@ void TestMainScreen::damagedModelIsReportedOnce()
     model.write("2025.0, WMM-2025\n1 0 -29351.8 0.0 12.0 0.0\n1 1 -1410.8 x\n");
     model.close();
     m_messages.clear();
-    m_strip = std::make_unique<fomlonglatcall>();
+    m_strip = std::make_unique<ProgramHub>();
     QString error;
     QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
     QCOMPARE(m_messages.size(), 1);
