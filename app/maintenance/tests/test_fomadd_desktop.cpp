@@ -7,11 +7,11 @@
 
 #include "FakeDesktop.h"
 #include "FixtureStore.h"
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
 #include "maintenance/MaskedField.h"
-#include "kit/MessageBox.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(!writeFixtureStore(folder.path()).isEmpty());
         setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
-        fomlonglatcall strip(std::make_unique<platform::FakeDesktop>());
+        ProgramHub strip(std::make_unique<platform::FakeDesktop>());
         QString error;
         QVERIFY2(strip.load(folder.path(), &error), qPrintable(error));
         fommain &main = *strip.mainScreen();
