@@ -16,7 +16,7 @@
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
 #include "StandInSimulator.h"
-#include "strip/fomlonglatcall.h"
+#include "shell/ProgramHub.h"
 #include "strip/StripMenu.h"
 #include "VanelinkLibrary.h"
 
@@ -64,7 +64,7 @@ private:
     SimbridgeControl &link() { return *screen().simbridge(); }
 
     std::unique_ptr<StandInSimulator> m_simulator;
-    std::unique_ptr<fomlonglatcall> m_strip;
+    std::unique_ptr<ProgramHub> m_strip;
     MapAssembly *m_assembly = nullptr;
 };
 
@@ -108,7 +108,7 @@ void TestMapEndToEnd::aircraftMarkMovesAlongTheDrawnRoute()
                         program + QStringLiteral("/world.dat")));
     moddllcomms::installBinding(
         std::make_shared<VanelinkLibrary>(QStringLiteral(NAVORIA_PROGRAM_FOLDER)));
-    m_strip = std::make_unique<fomlonglatcall>();
+    m_strip = std::make_unique<ProgramHub>();
     QString error;
     QVERIFY2(m_strip->load(program, &error), qPrintable(error));
     ShellCommands::attach(*m_strip, ShellServices::system());
