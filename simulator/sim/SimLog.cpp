@@ -25,7 +25,7 @@ void SimLog::report(const QString &message)
 void SimLog::append(const QByteArray &line)
 {
     QFile file(m_path);
-    if (file.size() + line.size() > MaxFileBytes) {
+    if (file.size() + line.size() > m_maxFileBytes) {
         const QString old = m_path + QStringLiteral(".old");
         QFile::remove(old);
         file.rename(old);
