@@ -3,15 +3,20 @@
 // title screen, which hands over to the heading strip, the program's hub.
 
 #include "kit/MessageBox.h"
+#include "Platform.h"
 #include "shell/CommandLine.h"
+#include "shell/fomsimchoice.h"
 #include "shell/fomtitle.h"
 #include "shell/MapAssembly.h"
 #include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
+#include "shell/SimulatorChoice.h"
 #include "shell/SingleInstance.h"
 #include "shell/UserStore.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +27,17 @@ int main(int argc, char *argv[])
     const std::optional<CommandLine> line = readcommandline(arguments, &exitCode);
     if (!line)
         return exitCode;
+    // The kind of simulator to fly, when several may be installed side by side;
+    // a folder named on the command line is flown as it is.
+    const std::unique_ptr<platform::Registry> registry = platform::systemRegistry();
+    const QList<InstalledSimulator> installed = installedsimulators(*registry);
+    SimulatorChoice choice;
+    if (line->simulatorfolder.isEmpty())
+        choice = choosesimulator(installed, line->simulatorkind, lastsimulator(*registry));
+    if (choice.outcome == SimulatorChoice::Outcome::NotInstalled) {
+        std::fputs(qPrintable(notinstalledtext(line->simulatorkind, installed) + u'\n'), stderr);
+        return 2;
+    }
 
     // Staying on top, finding the simulator's window and the global keys need
     // X11: on a Wayland desktop (which may name Wayland for every Qt program)
@@ -54,10 +70,24 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QString simulatorfolder = line->simulatorfolder;
+    if (choice.outcome == SimulatorChoice::Outcome::Ask) {
+        fomsimchoice dialog(choice.offered);
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        choice.chosen = dialog.chosen();
+    }
+    if (!choice.chosen.folder.isEmpty()) {
+        simulatorfolder = choice.chosen.folder;
+        // Offered first next time the user is asked.
+        if (choice.outcome == SimulatorChoice::Outcome::Ask || !line->simulatorkind.isEmpty())
+            rememberlastsimulator(*registry, choice.chosen.name);
+    }
+
     StartupServices services = StartupServices::system();
     std::unique_ptr<platform::Registry> namingSimulator;
-    if (!line->simulatorfolder.isEmpty()) {
-        namingSimulator = registrynamingsimulator(*services.registry, line->simulatorfolder);
+    if (!simulatorfolder.isEmpty()) {
+        namingSimulator = registrynamingsimulator(*services.registry, simulatorfolder);
         services.registry = namingSimulator.get();
     }
 

@@ -29,11 +29,10 @@ the bridge as it finds the simulator and flies FlightGear through it.
   --allow-open-port   run even where no private network is possible (see below)
   -h, --help          this text
 
-The registry entry: installing the bridge writes the registry entry that tells
-Navoria where "the simulator" is, so for this user it REPLACES the stand-in's
-entry; scripts/run.sh puts the stand-in back (it reinstalls it when the entry
-names another folder). Give --registry FILE (or set NAVORIA_REGISTRY) to keep
-the stand-in's entry: this script then starts Navoria with that file.
+The registry: installing the bridge writes its own registry entry beside the
+stand-in's (scripts/run.sh), so both stay installed; this script starts Navoria
+with --simulator flightgear, and Navoria started without it asks which to fly.
+--registry FILE (or NAVORIA_REGISTRY) keeps the entries in another file.
 
 The network: FlightGear's property interface answers anyone who reaches it and
 listens on every network interface whatever address it is given. FlightGear and
@@ -228,12 +227,13 @@ fi
 
 # The bridge where Navoria looks for the simulator, with Navoria's module and
 # FlightGear's protocol file, both rewritten when the build is newer.
-if [ ! -x "$folder/fltsim98.exe" ] || [ "$bin/fgbridge" -nt "$folder/fltsim98.exe" ]; then
+case $folder in /*) ;; *) folder=$PWD/$folder ;; esac
+registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
+# The install writes the bridge's own entry beside any other simulator's (an
+# older install wrote only the simulator's shared entry).
+if [ ! -x "$folder/fltsim98.exe" ] || [ "$bin/fgbridge" -nt "$folder/fltsim98.exe" ] ||
+    ! grep -qxF "\"flightgear\"=\"$folder/fltsim98.exe,1\"" "$registry" 2>/dev/null; then
     "$bin/fgbridge" --install "$folder"
-else
-    # The registry entry may name the stand-in since; installing again rewrites it.
-    registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
-    grep -qF "$folder" "$registry" 2>/dev/null || "$bin/fgbridge" --install "$folder"
 fi
 mkdir -p "$folder/Modules" "$folder/FlightGear/Protocol" "$folder/FlightGear/Systems"
 cp "$bin/Coms Dll/FS6IPC.dll" "$folder/Modules/FS6IPC.dll"
@@ -299,7 +299,7 @@ offer_restart() {
 offered=0
 if [ "$navoria" = 1 ]; then
     # In the background, so that a signal to this script is taken at once.
-    "$bin/navoria" &
+    "$bin/navoria" --simulator flightgear &
     navoria_pid=$!
     watched=$navoria_pid
 else

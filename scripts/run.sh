@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds and starts Navoria. The first time (and after
-# a rebuild of the stand-in) it installs the simulator stand-in into a folder of
-# the user's, which writes the registry entry through which Navoria finds it;
+# Installs what is missing, builds and starts Navoria flying the stand-in. The
+# first time (and after a rebuild of the stand-in) it installs the simulator
+# stand-in into a folder of the user's, which writes the registry entries through
+# which Navoria finds it (another simulator installed beside it stays installed);
 # Navoria then installs its module there, starts the simulator and connects.
 # NAVORIA_SIMULATOR names another folder for the stand-in.
 set -euo pipefail
@@ -19,10 +20,12 @@ fi
 
 bin="$top/build/bin"
 simulator=${NAVORIA_SIMULATOR:-${XDG_DATA_HOME:-$HOME/.local/share}/navoria/simulator}
+case $simulator in /*) ;; *) simulator=$PWD/$simulator ;; esac
 registry=${NAVORIA_REGISTRY:-${XDG_CONFIG_HOME:-$HOME/.config}/navoria/registry.ini}
-# The registry file names the folder once the install has written its entry.
+# The install writes the stand-in's own entry, naming its program, beside any
+# other simulator's (an older install wrote only the simulator's shared entry).
 if [ ! -x "$simulator/fltsim98.exe" ] || [ "$bin/fltsim98.exe" -nt "$simulator/fltsim98.exe" ] ||
-    ! grep -qF "$simulator" "$registry" 2>/dev/null; then
+    ! grep -qxF "\"standin\"=\"$simulator/fltsim98.exe,1\"" "$registry" 2>/dev/null; then
     "$bin/fltsim98.exe" --install "$simulator"
 fi
-exec "$bin/navoria"
+exec "$bin/navoria" --simulator standin

@@ -80,17 +80,22 @@ QString SimulatorInstallation::readregistrystring(platform::RootKey root, const 
 
 QString SimulatorInstallation::simulatorfolder()
 {
-    const QString entry =
-        readregistrystring(platform::RootKey::LocalMachine, registryKey(), registryValue());
-    if (entry.isEmpty())
+    const std::optional<QString> folder = folderIn(
+        readregistrystring(platform::RootKey::LocalMachine, registryKey(), registryValue()));
+    if (!folder)
         return {};
+    m_flags.simfolder = *folder;
+    return m_flags.simfolder;
+}
+
+std::optional<QString> SimulatorInstallation::folderIn(const QString &entry)
+{
     // Windows file names ignore case, so the entry may spell the program in any
     // case; the folder keeps its own spelling because other file systems do not.
     const qsizetype at = entry.indexOf(programName(), 0, Qt::CaseInsensitive);
     if (at < 0)
-        return {};
-    m_flags.simfolder = entry.left(at);
-    return m_flags.simfolder;
+        return std::nullopt;
+    return entry.left(at);
 }
 
 QString SimulatorInstallation::currentaircraft()

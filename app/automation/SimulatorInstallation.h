@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Reads the simulator's installation; never writes any of its files. The
 // installation folder and the aircraft found are kept in the flags (simfolder,
 // cachedaircraft), which must outlive this object, as must the registry.
@@ -20,6 +22,9 @@ public:
     // The registry entry whose text holds the full path of the simulator program.
     static QString registryKey() { return QStringLiteral("Software\\CLASSES\\flight simulator"); }
     static QString registryValue() { return QStringLiteral("defaulticon"); }
+    // Each kind of simulator's own entry: this key, the kind's name as the value,
+    // the same text as the entry above.
+    static QString kindsKey() { return QStringLiteral("Software\\Navoria\\Simulators"); }
     static QString programName() { return QStringLiteral("fltsim98.exe"); }
     static QString configName() { return QStringLiteral("fltsim98.cfg"); }
 
@@ -35,6 +40,9 @@ public:
     // name the program. The program's name is found without regard to case; the
     // folder keeps the case it has in the entry.
     QString simulatorfolder();
+    // The folder an entry's text names (ending where the program's name begins);
+    // nothing when it does not name the program.
+    static std::optional<QString> folderIn(const QString &entry);
 
     // The title of the aircraft the simulator is flying: from the temporary
     // situation file whenever it exists, else cachedaircraft once known, else from

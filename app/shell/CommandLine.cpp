@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include "automation/SimulatorInstallation.h"
+#include "SimulatorChoice.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -70,9 +71,10 @@ std::optional<CommandLine> readcommandline(const QStringList &arguments, int *ex
     parser.addOption(version);
     const QCommandLineOption simulator(
         QStringLiteral("simulator"),
-        QStringLiteral("Use the simulator installed in <folder> instead of the one the "
-                       "registry names."),
-        QStringLiteral("folder"));
+        QStringLiteral("Fly this simulator: %1, or the one installed in <folder>. Without "
+                       "it, when more than one is installed, Navoria asks.")
+            .arg(simulatorkinds().join(QStringLiteral(", "))),
+        QStringLiteral("kind|folder"));
     parser.addOption(simulator);
 
     *exitCode = 0;
@@ -100,11 +102,16 @@ std::optional<CommandLine> readcommandline(const QStringList &arguments, int *ex
     }
 
     CommandLine line;
-    if (parser.isSet(simulator)) {
+    if (parser.isSet(simulator) &&
+        simulatorkinds().contains(parser.value(simulator), Qt::CaseInsensitive)) {
+        line.simulatorkind = parser.value(simulator).toLower();
+    } else if (parser.isSet(simulator)) {
         line.simulatorfolder = parser.value(simulator);
         if (!QFileInfo(line.simulatorfolder).isDir()) {
-            print(stderr, QStringLiteral("There is no simulator folder %1.\n")
-                              .arg(QDir::toNativeSeparators(line.simulatorfolder)));
+            print(stderr, QStringLiteral("There is no simulator folder %1; --simulator takes "
+                                         "%2 or an installation folder.\n")
+                              .arg(QDir::toNativeSeparators(line.simulatorfolder),
+                                   simulatorkinds().join(QStringLiteral(", "))));
             *exitCode = 2;
             return std::nullopt;
         }

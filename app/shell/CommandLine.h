@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's command line: --help, --version and --simulator FOLDER. It is
+// The program's command line: --help, --version and --simulator KIND|FOLDER. It is
 // read before the application object exists, so that --help and --version work
 // in a terminal without a display.
 
@@ -18,6 +18,7 @@ QString navoriaversion();
 struct CommandLine
 {
     QString simulatorfolder; // empty: the one the registry names
+    QString simulatorkind;   // the kind of simulator asked for; empty: none
 };
 
 // What the command line asks for. With --help, --version or an error, the text

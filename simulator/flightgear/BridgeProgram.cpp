@@ -38,7 +38,7 @@ int install(const BridgeOptions &options)
     const fg::AircraftProfile profile = fg::FgPropertyTable::profileFor(options.aircraft);
     const InstallSources sources{QCoreApplication::applicationFilePath(),
                                  QCoreApplication::applicationDirPath(), AircraftTable::titles(),
-                                 profile.title};
+                                 profile.title, QStringLiteral("flightgear")};
     QString error;
     if (!Installation::install(folder, sources, *platform::systemRegistry(), &error)) {
         print(QStringLiteral("fgbridge: the installation failed: %1").arg(error));

@@ -105,6 +105,11 @@ QString Installation::registryValue()
     return QStringLiteral("defaulticon");
 }
 
+QString Installation::kindsKey()
+{
+    return QStringLiteral("Software\\Navoria\\Simulators");
+}
+
 QString Installation::situationName(const QString &title)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 ._-]"));
@@ -234,7 +239,9 @@ bool Installation::install(const QString &folder, const InstallSources &sources,
         return false;
 
     const QString entry = QDir::toNativeSeparators(target.programPath()) + QStringLiteral(",1");
-    if (!registry.writeString(platform::RootKey::LocalMachine, registryKey(), registryValue(),
+    if ((!sources.name.isEmpty() &&
+         !registry.writeString(platform::RootKey::LocalMachine, kindsKey(), sources.name, entry)) ||
+        !registry.writeString(platform::RootKey::LocalMachine, registryKey(), registryValue(),
                               entry)) {
         *error = QStringLiteral("cannot write the registry entry naming %1").arg(folder);
         return false;

@@ -2,7 +2,9 @@
 #pragma once
 // The simulator's installation folder: the program, fltsim98.cfg with its
 // SITUATION= line, the situation files in pilots/, the Modules folder, and the
-// registry entry that names the folder.
+// registry entries that name the folder: the simulator's own, which the last
+// installation writes, and one for each kind of simulator, so that several stay
+// installed side by side.
 
 #include "situation/SituationFile.h"
 
@@ -20,6 +22,7 @@ struct InstallSources
     QString dataFolder;    // where Locations.mdb and model.dat are taken from, if there
     QStringList aircraft;  // one situation file is written for each title
     QString startingTitle; // the aircraft of the configured situation
+    QString name;          // the kind of simulator, named in its own registry entry
 };
 
 class Installation
@@ -52,13 +55,15 @@ public:
     // Records a change of aircraft in the temporary situation file.
     bool writeTemporarySituation(const QString &title, QString *error) const;
 
-    // Lays out an installation in folder and writes the registry entry naming it.
-    // Files already in Modules/ stay. False with the reason in error.
+    // Lays out an installation in folder and writes the registry entries naming
+    // it. Files already in Modules/ stay. False with the reason in error.
     static bool install(const QString &folder, const InstallSources &sources,
                         platform::Registry &registry, QString *error);
     // The registry entry: root HKEY_LOCAL_MACHINE, this key and value.
     static QString registryKey();
     static QString registryValue();
+    // The entry of each kind of simulator: this key, the kind's name as the value.
+    static QString kindsKey();
 
 private:
     QString path(const QString &relative) const;

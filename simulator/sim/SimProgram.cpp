@@ -33,7 +33,7 @@ int install(const SimOptions &options)
     const QString &folder = options.installFolder;
     const InstallSources sources{QCoreApplication::applicationFilePath(),
                                  QCoreApplication::applicationDirPath(), AircraftTable::titles(),
-                                 AircraftTable::defaultAircraft().title};
+                                 AircraftTable::defaultAircraft().title, QStringLiteral("standin")};
     QString error;
     if (!Installation::install(folder, sources, *platform::systemRegistry(), &error)) {
         print(QStringLiteral("fltsim98: the installation failed: %1").arg(error));

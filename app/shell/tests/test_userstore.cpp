@@ -184,19 +184,25 @@ void TestUserStore::commandLine_data()
     QTest::addColumn<bool>("runs");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("simulator");
+    QTest::addColumn<QString>("kind");
     const QString folder = QDir::tempPath();
-    QTest::newRow("nothing") << QStringList{} << true << 0 << QString();
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0 << QString();
-    QTest::newRow("version") << QStringList{QStringLiteral("-v")} << false << 0 << QString();
+    QTest::newRow("nothing") << QStringList{} << true << 0 << QString() << QString();
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0 << QString()
+                          << QString();
+    QTest::newRow("version") << QStringList{QStringLiteral("-v")} << false << 0 << QString()
+                             << QString();
     QTest::newRow("simulator") << QStringList{QStringLiteral("--simulator"), folder} << true << 0
-                               << folder;
+                               << folder << QString();
+    QTest::newRow("kind") << QStringList{QStringLiteral("--simulator"),
+                                         QStringLiteral("FlightGear")}
+                          << true << 0 << QString() << QStringLiteral("flightgear");
     QTest::newRow("missing folder")
         << QStringList{QStringLiteral("--simulator"), QStringLiteral("/no/such/folder")} << false
-        << 2 << QString();
+        << 2 << QString() << QString();
     QTest::newRow("unknown option")
-        << QStringList{QStringLiteral("--fly")} << false << 2 << QString();
+        << QStringList{QStringLiteral("--fly")} << false << 2 << QString() << QString();
     QTest::newRow("file name") << QStringList{QStringLiteral("flight.pln")} << false << 2
-                               << QString();
+                               << QString() << QString();
 }
 
 void TestUserStore::commandLine()
@@ -205,12 +211,15 @@ void TestUserStore::commandLine()
     QFETCH(bool, runs);
     QFETCH(int, exitCode);
     QFETCH(QString, simulator);
+    QFETCH(QString, kind);
     int code = -1;
     const auto line = readcommandline(QStringList{QStringLiteral("navoria")} + arguments, &code);
     QCOMPARE(line.has_value(), runs);
     QCOMPARE(code, exitCode);
-    if (line)
+    if (line) {
         QCOMPARE(line->simulatorfolder, simulator);
+        QCOMPARE(line->simulatorkind, kind);
+    }
 }
 
 void TestUserStore::simulatorOptionNamesTheFolderInTheRegistry()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's installation: the folder layout, fltsim98.cfg and the situation
-// files, the registry entry, and the temporary situation an aircraft choice writes.
+// files, the registry entries, and the temporary situation an aircraft choice writes.
 
 #include "AircraftTable.h"
 #include "FileRegistry.h"
@@ -27,7 +27,7 @@ QByteArray readAll(const QString &path)
 InstallSources sources(const QString &dataFolder)
 {
     return {QStringLiteral(SIM_PROGRAM), dataFolder, AircraftTable::titles(),
-            QStringLiteral("Boeing 737-400")};
+            QStringLiteral("Boeing 737-400"), QStringLiteral("standin")};
 }
 
 // The file the configuration's first SITUATION= line names, as Navoria finds it.
@@ -80,6 +80,36 @@ private slots:
                                              Installation::situationName(title));
             QCOMPARE(bytes.mid(566, title.size() + 1), title.toLatin1() + '\0');
         }
+    }
+
+    void kindsStayInstalledSideBySide()
+    {
+        QTemporaryDir dir;
+        platform::MemoryRegistry registry;
+        QString error;
+        InstallSources bridge = sources(dir.path());
+        bridge.name = QStringLiteral("flightgear");
+        const Installation standin(dir.filePath(QStringLiteral("standin")));
+        const Installation flightgear(dir.filePath(QStringLiteral("flightgear")));
+        QVERIFY(Installation::install(standin.folder(), sources(dir.path()), registry, &error));
+        QVERIFY(Installation::install(flightgear.folder(), bridge, registry, &error));
+        const auto entry = [&registry](const QString &kind) {
+            return registry.readString(RootKey::LocalMachine, Installation::kindsKey(), kind);
+        };
+        QCOMPARE(entry(QStringLiteral("standin")), standin.programPath() + QStringLiteral(",1"));
+        QCOMPARE(entry(QStringLiteral("flightgear")),
+                 flightgear.programPath() + QStringLiteral(",1"));
+        // The simulator's own entry names the last one installed.
+        QCOMPARE(registry.readString(RootKey::LocalMachine, Installation::registryKey(),
+                                     Installation::registryValue()),
+                 flightgear.programPath() + QStringLiteral(",1"));
+
+        QVERIFY(Installation::install(standin.folder(), sources(dir.path()), registry, &error));
+        QCOMPARE(entry(QStringLiteral("flightgear")),
+                 flightgear.programPath() + QStringLiteral(",1"));
+        QCOMPARE(registry.readString(RootKey::LocalMachine, Installation::registryKey(),
+                                     Installation::registryValue()),
+                 standin.programPath() + QStringLiteral(",1"));
     }
 
     void reinstallKeepsModulesAndDropsTheTemporarySituation()
