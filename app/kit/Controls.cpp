@@ -107,9 +107,16 @@ QFrame *placePanel(QWidget *parent, const QString &name, double left, double top
     return placeControl(new QFrame(parent), name, left, top, width, height);
 }
 
+QStringList alphabeticalOrder(QStringList texts)
+{
+    if (!std::is_sorted(texts.cbegin(), texts.cend(), alphabetical))
+        std::sort(texts.begin(), texts.end(), alphabetical);
+    return texts;
+}
+
 void fillSorted(QComboBox *list, QStringList texts)
 {
-    std::sort(texts.begin(), texts.end(), alphabetical);
+    texts = alphabeticalOrder(std::move(texts));
     const QSignalBlocker quiet(list);
     list->clear();
     list->addItems(texts);

@@ -55,8 +55,12 @@ QScrollBar *placeScrollBar(QWidget *parent, const QString &name, int maximum, do
 QFrame *placePanel(QWidget *parent, const QString &name, double left, double top, double width,
                    double height);
 
-// Replaces a list's entries with texts in the alphabetical order of the user's
-// locale (ignoring case and accents first), leaving nothing selected.
+// Texts in the alphabetical order of the user's locale (ignoring case and
+// accents first).
+QStringList alphabeticalOrder(QStringList texts);
+// Replaces a list's entries with texts in alphabetical order, leaving nothing
+// selected. Texts already in that order (one list filling several) are only
+// checked, not sorted again.
 void fillSorted(QComboBox *list, QStringList texts);
 // The index of the entry with exactly this text (case counts), or -1.
 int findExact(const QComboBox *list, const QString &text);

@@ -224,9 +224,11 @@ bool fommain::loaddata(ProgressDisplay &progress, QString *error)
 
 void fommain::fillAreaLists(const QStringList &areas)
 {
-    Q_EMIT areasListed(areas);
+    // Sorted once for every list that shows them.
+    const QStringList sorted = alphabeticalOrder(areas);
+    Q_EMIT areasListed(sorted);
     for (const RoutePanel &p : m_panels)
-        fillSorted(p.cboareas, areas);
+        fillSorted(p.cboareas, sorted);
 }
 
 void fommain::selectStartPlaces()
