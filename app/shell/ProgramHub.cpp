@@ -25,11 +25,11 @@
 
 namespace {
 
-// Damaged rows are left out of every list; the user hears of them once, here.
-void reportDamagedRows(LocationStore &store, const QString &path, QWidget *owner)
+// Damaged rows are left out of every list; the user hears of them once, here,
+// as the cache's load counted them.
+void reportDamagedRows(const DamagedRows &damaged, const QString &path, QWidget *owner)
 {
-    const auto damaged = store.damagedRows();
-    const QString text = damaged ? damagedRowsMessage(*damaged, path) : QString();
+    const QString text = damagedRowsMessage(damaged, path);
     if (!text.isEmpty())
         messagebox(owner, text, boxstyle::Information,
                    QStringLiteral("'Navoria' - Damaged locations"));
@@ -69,7 +69,6 @@ bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *tit
                          .arg(QDir::toNativeSeparators(storePath), reason);
         return false;
     }
-    reportDamagedRows(m_datlocations, storePath, titleScreen ? titleScreen : this);
     placeAtTopOfScreen();
 
     m_fommain = std::make_unique<fommain>(
@@ -88,6 +87,8 @@ bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *tit
             return false;
         }
     }
+    reportDamagedRows(m_fommain->cache().damagedRows(), storePath,
+                      titleScreen ? titleScreen : this);
     loadMaintenance(*highest);
     setTargets(stripTargets());
     if (titleScreen)

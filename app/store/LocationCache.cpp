@@ -28,46 +28,123 @@ enum class Read
     Failed
 };
 
-// An id as QSqlQuery would read it into an int.
-int idAt(const SqliteStatement &statement, int column)
+// A row's values, each fetched once; the usable check's fields come first.
+using RowValues = std::span<sqlite3_value *const>;
+
+// Where a location read finds each field: the fields the usable check reads,
+// each selected once, then the ones only the cache keeps, then (checked in SQL)
+// SQLite's own answers for yes/no fields holding text.
+struct LocationLayout
 {
-    return sqlite3_column_type(statement.handle(), column) == SQLITE_INTEGER
-               ? sqlite3_column_int(statement.handle(), column)
-               : statement.value(column).toInt();
+    int locid;
+    int area;
+    int Name;
+    int latitude;  // the hemisphere letter, then degrees, minutes and hundredths
+    int longitude; // the same
+    int isairport;
+    int hasfuel;
+    int controltower;
+    int active;
+    int sqlAnswers; // isairport <> 0, isairport = 0, hasfuel <> 0
+    int columns;
+
+    static const LocationLayout &get()
+    {
+        static const LocationLayout layout = [] {
+            const UsableRows &usable = UsableRows::locations();
+            const int first = usable.fieldCount();
+            return LocationLayout{usable.indexOf("locid"),
+                                  usable.indexOf("area"),
+                                  usable.indexOf("Name"),
+                                  usable.indexOf("latreagon"),
+                                  usable.indexOf("longreagon"),
+                                  first,
+                                  first + 1,
+                                  first + 2,
+                                  first + 3,
+                                  first + 4,
+                                  first + 7};
+        }();
+        return layout;
+    }
+
+    static QString select(bool checkInSql)
+    {
+        const UsableRows &usable = UsableRows::locations();
+        // Every row, with or without the condition: the damaged count takes in
+        // the inactive rows too.
+        return checkInSql
+                   ? QStringLiteral("SELECT %1, isairport, hasfuel, controltower, active <> 0,"
+                                    " isairport <> 0, isairport = 0, hasfuel <> 0"
+                                    " FROM Locations WHERE active <> 0 AND %2 ORDER BY locid")
+                         .arg(usable.fields(), usable.condition(QString()))
+                   : QStringLiteral("SELECT %1, isairport, hasfuel, controltower, active <> 0"
+                                    " FROM Locations ORDER BY locid")
+                         .arg(usable.fields());
+    }
+};
+
+MinuteCoordinate coordinateAt(RowValues values, int first)
+{
+    const auto whole = [&](int column) { return valueInt(values[static_cast<size_t>(column)]); };
+    return {valueText(values[static_cast<size_t>(first)]), whole(first + 1), whole(first + 2),
+            whole(first + 3)};
 }
 
-MinuteCoordinate coordinateAt(const SqliteStatement &statement, int first)
+// A yes/no field as the criteria search's conditions compare it with 0: SQLite
+// answers that itself for a text, whose comparison hangs on the field's type.
+struct YesNo
 {
-    const auto whole = [&](int column) { return idAt(statement, column); };
-    return {statement.text(first), whole(first + 1), whole(first + 2), whole(first + 3)};
+    bool nonZero = false; // field <> 0
+    bool zero = false;    // field = 0
+};
+
+std::optional<YesNo> yesNoAt(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return YesNo{};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const bool zero = sqlite3_value_double(value) == 0;
+        return YesNo{!zero, zero};
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
-const char *const LocationColumns =
-    "locid, area, Name, latreagon, latdegrees, latminutes, latseconds, longreagon, longdegrees,"
-    " longminutes, longseconds, isairport, isairport <> 0, isairport = 0, hasfuel <> 0,"
-    " controltower";
-const int LocationChecksFrom = 16;
-
-CachedLocation locationAt(const SqliteStatement &statement)
+// A usable location row; nothing when a yes/no field is for SQLite to compare.
+std::optional<CachedLocation> locationAt(RowValues values, bool checkInSql)
 {
-    sqlite3_stmt *s = statement.handle();
+    const LocationLayout &at = LocationLayout::get();
+    const auto value = [&](int column) { return values[static_cast<size_t>(column)]; };
+    std::optional<YesNo> airport = yesNoAt(value(at.isairport));
+    std::optional<YesNo> fuel = yesNoAt(value(at.hasfuel));
+    if (checkInSql) {
+        airport = YesNo{sqlite3_value_int(value(at.sqlAnswers)) != 0,
+                        sqlite3_value_int(value(at.sqlAnswers + 1)) != 0};
+        fuel = YesNo{sqlite3_value_int(value(at.sqlAnswers + 2)) != 0, false};
+    }
+    if (!airport || !fuel)
+        return std::nullopt;
     CachedLocation row;
-    row.locid = idAt(statement, 0);
-    row.area = statement.text(1);
-    row.Name = statement.text(2);
-    row.latitude = cacheAngle(coordinateAt(statement, 3), hemisphere::South);
-    row.longitude = cacheAngle(coordinateAt(statement, 7), hemisphere::West);
-    row.isairport = sqlite3_column_type(s, 11) == SQLITE_INTEGER ? sqlite3_column_int64(s, 11) != 0
-                                                                 : statement.value(11).toBool();
-    row.airportField = sqlite3_column_int(s, 12) != 0;
-    row.nonAirportField = sqlite3_column_int(s, 13) != 0;
-    row.fuelField = sqlite3_column_int(s, 14) != 0;
-    row.controltower = statement.sqlText(15);
+    row.locid = valueInt(value(at.locid));
+    row.area = valueText(value(at.area));
+    row.Name = valueText(value(at.Name));
+    row.latitude = cacheAngle(coordinateAt(values, at.latitude), hemisphere::South);
+    row.longitude = cacheAngle(coordinateAt(values, at.longitude), hemisphere::West);
+    sqlite3_value *isairport = value(at.isairport);
+    row.isairport = sqlite3_value_type(isairport) == SQLITE_INTEGER
+                        ? sqlite3_value_int64(isairport) != 0
+                        : valueVariant(isairport).toBool();
+    row.airportField = airport->nonZero;
+    row.nonAirportField = airport->zero;
+    row.fuelField = fuel->nonZero;
+    row.controltower = valueSqlText(value(at.controltower));
     return row;
 }
 
-// The active locations in ascending id; with checkInSql the store leaves out the
-// damaged rows, otherwise each row is checked here.
 // How many active rows the read steps through.
 std::optional<int> activeRows(const QSqlDatabase &db, QString *error)
 {
@@ -80,29 +157,61 @@ std::optional<int> activeRows(const QSqlDatabase &db, QString *error)
     return std::nullopt;
 }
 
-// rowRead hears the count of rows read so far after each row.
-Read readLocations(const QSqlDatabase &db, bool checkInSql, std::vector<CachedLocation> &rows,
-                   const std::function<void(int)> &rowRead, QString *error)
+// How many rows of table the rules find damaged, asked of SQLite.
+std::optional<int> damagedInSql(const QSqlDatabase &db, const QString &table,
+                                const UsableRows &rules, QString *error)
 {
-    const UsableRows &usable = UsableRows::locations();
     SqliteStatement statement(
         db,
-        QStringLiteral("SELECT %1, %2 FROM Locations WHERE active <> 0%3 ORDER BY locid")
-            .arg(QLatin1String(LocationColumns), usable.fields(),
-                 checkInSql ? QStringLiteral(" AND ") + usable.condition(QString()) : QString()));
-    for (int read = 1; statement.next(); ++read) {
-        rowRead(read);
-        const RowVerdict verdict =
-            checkInSql ? RowVerdict::Usable : usable.check(statement.handle(), LocationChecksFrom);
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, rules.damagedCondition()));
+    if (statement.next())
+        return sqlite3_column_int(statement.handle(), 0);
+    if (error)
+        *error = statement.error();
+    return std::nullopt;
+}
+
+// The active usable locations in ascending id, and how many rows are damaged;
+// with checkInSql the store leaves out the damaged rows and counts them,
+// otherwise each row is checked here. rowRead hears the count of active rows
+// read so far after each.
+Read readLocations(const QSqlDatabase &db, bool checkInSql, std::vector<CachedLocation> &rows,
+                   int &damaged, const std::function<void(int)> &rowRead, QString *error)
+{
+    const UsableRows &usable = UsableRows::locations();
+    const LocationLayout &at = LocationLayout::get();
+    SqliteStatement statement(db, LocationLayout::select(checkInSql));
+    std::vector<sqlite3_value *> values(
+        static_cast<size_t>(checkInSql ? at.columns : at.sqlAnswers));
+    damaged = 0;
+    for (int read = 0; statement.next();) {
+        statement.fetch(values);
+        const bool active = sqlite3_value_int(values[static_cast<size_t>(at.active)]) != 0;
+        if (active)
+            rowRead(++read);
+        const RowVerdict verdict = checkInSql ? RowVerdict::Usable : usable.check(values);
         if (verdict == RowVerdict::Unsure)
             return Read::Unsure;
-        if (verdict == RowVerdict::Usable)
-            rows.push_back(locationAt(statement));
+        if (verdict == RowVerdict::Damaged)
+            ++damaged;
+        if (verdict != RowVerdict::Usable || !active)
+            continue;
+        std::optional<CachedLocation> row = locationAt(values, checkInSql);
+        if (!row)
+            return Read::Unsure;
+        rows.push_back(std::move(*row));
     }
     if (!statement.error().isEmpty()) {
         if (error)
             *error = statement.error();
         return Read::Failed;
+    }
+    if (checkInSql) {
+        const std::optional<int> count =
+            damagedInSql(db, QStringLiteral("Locations"), usable, error);
+        if (!count)
+            return Read::Failed;
+        damaged = *count;
     }
     return Read::Done;
 }
@@ -138,22 +247,24 @@ std::span<const CachedRunway> LocationCache::runwaysOf(const CachedLocation &row
 
 void LocationCache::clear()
 {
+    m_damaged = {};
     m_rows.clear();
     m_runways.clear();
     m_runwayTypes.clear();
 }
 
-int LocationCache::runwayTypeAt(const SqliteStatement &statement, int column)
+int LocationCache::runwayTypeAt(sqlite3_value *value)
 {
-    const auto *units =
-        static_cast<const QChar *>(sqlite3_column_text16(statement.handle(), column));
-    if (!units)
+    if (sqlite3_value_type(value) == SQLITE_NULL)
         return -1;
-    const QStringView type(units, sqlite3_column_bytes16(statement.handle(), column) / 2);
-    const auto known = std::find(m_runwayTypes.cbegin(), m_runwayTypes.cend(), type);
+    // The few types repeat on every row: an ASCII one is looked up undecoded.
+    const std::optional<QLatin1StringView> ascii = asciiText(value);
+    const QString decoded = ascii ? QString() : valueSqlText(value);
+    const auto known = ascii ? std::find(m_runwayTypes.cbegin(), m_runwayTypes.cend(), *ascii)
+                             : std::find(m_runwayTypes.cbegin(), m_runwayTypes.cend(), decoded);
     if (known != m_runwayTypes.cend())
         return static_cast<int>(known - m_runwayTypes.cbegin());
-    m_runwayTypes.append(type.toString());
+    m_runwayTypes.append(ascii ? QString(*ascii) : decoded);
     return static_cast<int>(m_runwayTypes.size() - 1);
 }
 
@@ -162,32 +273,47 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
     const UsableRows &usable = UsableRows::runways();
     // Checked in SQL, the join itself decides which location a runway belongs to.
     const QString sql =
-        checkInSql ? QStringLiteral("SELECT Locations.locid, Runways.runwayils, Runways.runwaytype"
-                                    " FROM Locations INNER JOIN Runways"
-                                    " ON Locations.locid = Runways.LocID"
-                                    " WHERE Locations.active <> 0 AND %1 AND %2")
-                         .arg(UsableRows::locations().condition(QStringLiteral("Locations.")),
-                              usable.condition(QStringLiteral("Runways.")))
-                   : QStringLiteral("SELECT LocID, runwayils, runwaytype, %1 FROM Runways")
-                         .arg(usable.fields());
+        checkInSql
+            ? QStringLiteral("SELECT Locations.locid, Runways.runwayils, Runways.runwaytype"
+                             " FROM Locations INNER JOIN Runways"
+                             " ON Locations.locid = Runways.LocID"
+                             " WHERE Locations.active <> 0 AND %1 AND %2")
+                  .arg(UsableRows::locations().condition(QStringLiteral("Locations.")),
+                       usable.condition(QStringLiteral("Runways.")))
+            : QStringLiteral("SELECT %1, runwayils, runwaytype FROM Runways").arg(usable.fields());
+    const int owner = checkInSql ? 0 : usable.indexOf("LocID");
+    const int ils = checkInSql ? 1 : usable.fieldCount();
     SqliteStatement statement(db, sql);
+    std::vector<sqlite3_value *> values(static_cast<size_t>(ils + 2));
     std::vector<std::pair<size_t, CachedRunway>> owned;
+    m_damaged.runways = 0;
     while (statement.next()) {
-        const RowVerdict verdict =
-            checkInSql ? RowVerdict::Usable : usable.check(statement.handle(), 3);
+        statement.fetch(values);
+        const RowVerdict verdict = checkInSql ? RowVerdict::Usable : usable.check(values);
         if (verdict == RowVerdict::Unsure) {
             m_runwayTypes.clear();
             return readRunways(db, true, error);
         }
-        const CachedLocation *owner = locrow(idAt(statement, 0));
-        if (verdict == RowVerdict::Usable && owner)
-            owned.emplace_back(owner - m_rows.data(),
-                               CachedRunway{statement.sqlText(1), runwayTypeAt(statement, 2)});
+        if (verdict == RowVerdict::Damaged)
+            ++m_damaged.runways;
+        const CachedLocation *location =
+            verdict == RowVerdict::Usable ? locrow(valueInt(values[size_t(owner)])) : nullptr;
+        if (location)
+            owned.emplace_back(location - m_rows.data(),
+                               CachedRunway{valueSqlText(values[size_t(ils)]),
+                                            runwayTypeAt(values[size_t(ils + 1)])});
     }
     if (!statement.error().isEmpty()) {
         if (error)
             *error = statement.error();
         return false;
+    }
+    if (checkInSql) {
+        const std::optional<int> damaged =
+            damagedInSql(db, QStringLiteral("Runways"), usable, error);
+        if (!damaged)
+            return false;
+        m_damaged.runways = *damaged;
     }
     // Each location's rows side by side, in the store's order.
     std::stable_sort(owned.begin(), owned.end(),
@@ -215,11 +341,11 @@ bool LocationCache::loaddata(LocationStore &store, ProgressDisplay &progress, QS
     // Reading the store is the long part, so the bar follows the rows read.
     const auto rowRead = [&progress](int read) { progress.setProgressValue(read); };
     bool checkInSql = false;
-    Read read = readLocations(db, checkInSql, m_rows, rowRead, error);
+    Read read = readLocations(db, checkInSql, m_rows, m_damaged.locations, rowRead, error);
     if (read == Read::Unsure) {
         m_rows.clear();
         checkInSql = true;
-        read = readLocations(db, checkInSql, m_rows, rowRead, error);
+        read = readLocations(db, checkInSql, m_rows, m_damaged.locations, rowRead, error);
     }
     // Locations only SQLite can judge have their runways joined there too.
     if (read == Read::Failed || !readRunways(db, checkInSql, error)) {

@@ -4,6 +4,8 @@
 // nearest-place searches scan memory rather than the store, together with what
 // the criteria search asks of each place and of its runways.
 
+#include "LocationStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,8 @@
 #include <span>
 #include <vector>
 
-class LocationStore;
 class QSqlDatabase;
-class SqliteStatement;
+struct sqlite3_value;
 
 struct CachedLocation
 {
@@ -72,9 +73,13 @@ public:
     // The distinct runway types, each as stored.
     const QStringList &runwayTypes() const { return m_runwayTypes; }
 
+    // The rows of each table the last load found damaged, as
+    // LocationStore::damagedRows() counts them.
+    const DamagedRows &damagedRows() const { return m_damaged; }
+
     // Rebuilds the cache from every active row of the store in ascending id,
     // leaving out damaged rows as every lookup does, and gathers each place's
-    // usable runway rows.
+    // usable runway rows, counting the damaged rows of both tables on the way.
     // The id index is as large as the rows, however high or sparse the ids are,
     // so a damaged Highestlocid or locid cannot make it reserve gigabytes.
     // Returns false with the store's reason when the lookup fails; the cache is
@@ -85,9 +90,10 @@ private:
     void clear();
     // Gathers the usable runway rows of the cached locations.
     bool readRunways(const QSqlDatabase &db, bool checkInSql, QString *error);
-    int runwayTypeAt(const SqliteStatement &statement, int column);
+    int runwayTypeAt(sqlite3_value *value);
 
     std::vector<CachedLocation> m_rows; // ascending locid, so locrow can halve its way in
     std::vector<CachedRunway> m_runways;
     QStringList m_runwayTypes;
+    DamagedRows m_damaged;
 };

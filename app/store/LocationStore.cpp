@@ -275,14 +275,13 @@ std::optional<DamagedRows> LocationStore::damagedRows()
 {
     QSqlQuery query(database());
     DamagedRows damaged;
-    for (const auto &[table, valid, count] :
-         {std::tuple{QStringLiteral("Locations"), ValidLocation, &damaged.locations},
-          std::tuple{QStringLiteral("Runways"), ValidRunway, &damaged.runways}}) {
-        // NOT on a check that comes out NULL counts the row as damaged too.
-        if (!run(
-                query,
-                QStringLiteral("SELECT count(*) FROM %1 WHERE NOT IFNULL(%2, 0)").arg(table, valid),
-                {}) ||
+    for (const auto &[table, rules, count] :
+         {std::tuple{QStringLiteral("Locations"), &UsableRows::locations(), &damaged.locations},
+          std::tuple{QStringLiteral("Runways"), &UsableRows::runways(), &damaged.runways}}) {
+        if (!run(query,
+                 QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                     .arg(table, rules->damagedCondition()),
+                 {}) ||
             !query.next())
             return std::nullopt;
         *count = query.value(0).toInt();

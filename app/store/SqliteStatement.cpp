@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 sqlite3 *sqliteConnection(const QSqlDatabase &db, QString *error)
 {
     const auto fail = [error](const QString &reason) -> sqlite3 * {
@@ -48,31 +50,59 @@ bool SqliteStatement::next()
     return false;
 }
 
-QString SqliteStatement::text(int column) const
+void SqliteStatement::fetch(std::span<sqlite3_value *> values) const
 {
-    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT ? sqlText(column)
-                                                                   : value(column).toString();
+    for (size_t column = 0; column < values.size(); ++column)
+        values[column] = sqlite3_column_value(m_statement, static_cast<int>(column));
 }
 
-QString SqliteStatement::sqlText(int column) const
+QString valueText(sqlite3_value *value)
 {
-    const auto *units = static_cast<const QChar *>(sqlite3_column_text16(m_statement, column));
-    return units ? QString(units, sqlite3_column_bytes16(m_statement, column) / 2) : QString();
+    return sqlite3_value_type(value) == SQLITE_TEXT ? valueSqlText(value)
+                                                    : valueVariant(value).toString();
 }
 
-QVariant SqliteStatement::value(int column) const
+std::optional<QLatin1StringView> asciiText(sqlite3_value *value)
 {
-    switch (sqlite3_column_type(m_statement, column)) {
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    if (!bytes)
+        return std::nullopt;
+    const qsizetype size = sqlite3_value_bytes(value);
+    const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return (c & 0x80) == 0; });
+    return ascii ? std::optional(QLatin1StringView(bytes, size)) : std::nullopt;
+}
+
+QString valueSqlText(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return {};
+    // Most texts are ASCII, which needs no decoding; SQLite decodes the rest,
+    // as QSqlQuery would have it decode them.
+    if (const std::optional<QLatin1StringView> ascii = asciiText(value))
+        return *ascii;
+    const auto *units = static_cast<const QChar *>(sqlite3_value_text16(value));
+    return units ? QString(units, sqlite3_value_bytes16(value) / 2) : QString();
+}
+
+QVariant valueVariant(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(m_statement, column));
+        return qlonglong(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
+        return sqlite3_value_double(value);
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)),
+                          sqlite3_value_bytes(value));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default:
-        return text(column);
+        return valueText(value);
     }
+}
+
+int valueInt(sqlite3_value *value)
+{
+    return sqlite3_value_type(value) == SQLITE_INTEGER ? sqlite3_value_int(value)
+                                                       : valueVariant(value).toInt();
 }

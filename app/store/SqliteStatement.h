@@ -7,8 +7,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <span>
+
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // The SQLite connection under an open Qt connection, or nullptr with a sentence
 // in error.
@@ -31,16 +35,26 @@ public:
     // Moves to the next row: false at the end or on a failure (then error() says why).
     bool next();
 
-    // A column as text, exactly as QSqlQuery reads it into a QString.
-    QString text(int column) const;
-    // A column as QSqlQuery reads it.
-    QVariant value(int column) const;
-    // A column as a function called from SQL sees it as text: the value
-    // written out, or a null text for an empty field.
-    QString sqlText(int column) const;
+    // The current row's first values.size() columns. Each column call takes the
+    // connection's lock; taking a value apart afterwards does not, so a row is
+    // fetched once and its values read as often as needed.
+    void fetch(std::span<sqlite3_value *> values) const;
 
 private:
     sqlite3 *m_connection = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_error;
 };
+
+// A fetched value as QSqlQuery reads it into a QString.
+QString valueText(sqlite3_value *value);
+// A fetched value as QSqlQuery reads it.
+QVariant valueVariant(sqlite3_value *value);
+// A fetched value as a function called from SQL sees it as text: the value
+// written out, or a null text for an empty field.
+QString valueSqlText(sqlite3_value *value);
+// A fetched value's text as it is stored, when it is ASCII (one character a
+// byte); nothing for an empty field or other text.
+std::optional<QLatin1StringView> asciiText(sqlite3_value *value);
+// A fetched value as QSqlQuery would read it into an int.
+int valueInt(sqlite3_value *value);

@@ -35,12 +35,12 @@ bool within(double value, double low, double high)
     return low <= value && value <= high;
 }
 
-// The characters of a text column as SQL's length() counts them: up to the
+// The characters of a text value as SQL's length() counts them: up to the
 // first NUL, a lead byte with the continuation bytes after it as one.
-qint64 characters(sqlite3_stmt *statement, int column)
+qint64 characters(sqlite3_value *value)
 {
-    const auto *text = sqlite3_column_text(statement, column);
-    const int bytes = sqlite3_column_bytes(statement, column);
+    const auto *text = sqlite3_value_text(value);
+    const int bytes = sqlite3_value_bytes(value);
     qint64 count = 0;
     for (int i = 0; i < bytes && text[i] != 0; ++count) {
         if (text[i++] >= 0xC0) {
@@ -144,13 +144,19 @@ QString UsableRows::ruleCondition(const Rule &rule, const QString &table) const
     return {};
 }
 
-RowVerdict UsableRows::check(sqlite3_stmt *statement, int first) const
+QString UsableRows::damagedCondition() const
+{
+    // NOT on a check that comes out NULL counts the row as damaged too.
+    return QStringLiteral("NOT IFNULL(%1, 0)").arg(condition(QString()));
+}
+
+RowVerdict UsableRows::check(std::span<sqlite3_value *const> values) const
 {
     // As in SQL, one false term makes the whole condition false whatever the
     // terms SQLite alone could settle.
     RowVerdict verdict = RowVerdict::Usable;
     for (const Rule &rule : m_rules) {
-        const RowVerdict term = ruleVerdict(rule, statement, first);
+        const RowVerdict term = ruleVerdict(rule, values);
         if (term == RowVerdict::Damaged)
             return term;
         if (term == RowVerdict::Unsure)
@@ -159,10 +165,10 @@ RowVerdict UsableRows::check(sqlite3_stmt *statement, int first) const
     return verdict;
 }
 
-RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, int first) const
+RowVerdict UsableRows::ruleVerdict(const Rule &rule, std::span<sqlite3_value *const> values)
 {
-    const auto column = [&](size_t i) { return first + rule.fields[i]; };
-    const auto type = [&](size_t i) { return sqlite3_column_type(statement, column(i)); };
+    const auto field = [&](size_t i) { return values[static_cast<size_t>(rule.fields[i])]; };
+    const auto type = [&](size_t i) { return sqlite3_value_type(field(i)); };
     const auto verdict = [](bool usable) {
         return usable ? RowVerdict::Usable : RowVerdict::Damaged;
     };
@@ -176,12 +182,12 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, in
         case SQLITE_NULL:
             return RowVerdict::Usable;
         case SQLITE_INTEGER: {
-            const qint64 value = sqlite3_column_int64(statement, column(0));
+            const qint64 value = sqlite3_value_int64(field(0));
             return verdict(rule.low <= value && value <= rule.high);
         }
         case SQLITE_FLOAT: {
             // A real equals its cast to a whole number only when it is one.
-            const double value = sqlite3_column_double(statement, column(0));
+            const double value = sqlite3_value_double(field(0));
             return verdict(value == std::floor(value) && within(value, low, high));
         }
         default:
@@ -193,7 +199,7 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, in
             return RowVerdict::Usable;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-            return verdict(within(sqlite3_column_double(statement, column(0)), -high, high));
+            return verdict(within(sqlite3_value_double(field(0)), -high, high));
         default:
             return RowVerdict::Unsure;
         }
@@ -203,8 +209,8 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, in
         // Another text may still equal a letter under the field's collation.
         if (type(0) != SQLITE_TEXT)
             return RowVerdict::Unsure;
-        const auto *text = sqlite3_column_text(statement, column(0));
-        const bool letter = sqlite3_column_bytes(statement, column(0)) == 1 &&
+        const auto *text = sqlite3_value_text(field(0));
+        const bool letter = sqlite3_value_bytes(field(0)) == 1 &&
                             rule.letters.contains(QLatin1Char(static_cast<char>(text[0])));
         return letter ? RowVerdict::Usable : RowVerdict::Unsure;
     }
@@ -214,7 +220,7 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, in
             const int kind = type(index);
             if (kind != SQLITE_NULL && kind != SQLITE_INTEGER && kind != SQLITE_FLOAT)
                 return RowVerdict::Unsure;
-            hundredths += sqlite3_column_double(statement, column(index)) * scale;
+            hundredths += sqlite3_value_double(field(index)) * scale;
         }
         return verdict(hundredths <= high);
     }
@@ -224,7 +230,7 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, sqlite3_stmt *statement, in
         // The length of a number or a blob is SQLite's to tell.
         if (type(0) != SQLITE_TEXT)
             return RowVerdict::Unsure;
-        return verdict(characters(statement, column(0)) <= rule.high);
+        return verdict(characters(field(0)) <= rule.high);
     }
     }
     return RowVerdict::Unsure;

@@ -8,9 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
-struct sqlite3_stmt;
+struct sqlite3_value;
 
 enum class RowVerdict
 {
@@ -34,10 +35,19 @@ public:
     // The fields check() reads, comma-separated, for a SELECT list.
     QString fields() const { return m_fields.join(QStringLiteral(", ")); }
 
-    // What the condition says of the row at the statement's current step, whose
-    // fields() start at column first: the same answer for every number, real or
-    // empty value, and Unsure for any other.
-    RowVerdict check(sqlite3_stmt *statement, int first) const;
+    // How many fields check() reads, and where among them a field is.
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    int indexOf(const char *name) const
+    {
+        return static_cast<int>(m_fields.indexOf(QLatin1String(name)));
+    }
+
+    // The condition that holds for a damaged row, NULL counting as damaged.
+    QString damagedCondition() const;
+
+    // What the condition says of a row whose fields() are values, in order: the
+    // same answer for every number, real or empty value, and Unsure for any other.
+    RowVerdict check(std::span<sqlite3_value *const> values) const;
 
 private:
     struct Rule
@@ -61,7 +71,7 @@ private:
     int field(const char *name);
     void addCoordinates();
     QString ruleCondition(const Rule &rule, const QString &table) const;
-    RowVerdict ruleVerdict(const Rule &rule, sqlite3_stmt *statement, int first) const;
+    static RowVerdict ruleVerdict(const Rule &rule, std::span<sqlite3_value *const> values);
 
     QStringList m_fields;
     std::vector<Rule> m_rules;

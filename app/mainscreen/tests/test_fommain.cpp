@@ -10,6 +10,7 @@
 #include "mainscreen/fommain.h"
 #include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
+#include "store/LocationStore.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,7 @@ private slots:
     void scalesFromDesignLayout();
     void takesDepartureFromSimulator();
     void damagedModelIsReportedOnce();
+    void damagedRowsAreReportedOnce();
 
 private:
     fommain &screen() { return *m_strip->mainScreen(); }
@@ -427,6 +430,36 @@ void TestMainScreen::damagedModelIsReportedOnce()
                                     QStringLiteral(": line 3: ")),
         qPrintable(m_messages[0].text));
     QVERIFY(m_messages[0].text.contains(QStringLiteral("true headings")));
+}
+
+// Rows with values outside their range are counted as the cache loads them and
+// named once, before the main screen shows; the lists go on without them.
+void TestMainScreen::damagedRowsAreReportedOnce()
+{
+    m_strip.reset();
+    const QString path = QDir(m_folder->path()).filePath(QStringLiteral("Locations.mdb"));
+    {
+        LocationStore store;
+        QVERIFY(store.open(path, nullptr));
+        QSqlQuery damage(store.database());
+        QVERIFY(
+            damage.exec(QStringLiteral("UPDATE Locations SET latminutes = 60 WHERE locid = 2")));
+        QVERIFY(
+            damage.exec(QStringLiteral("UPDATE Locations SET latdegrees = 'x' WHERE locid = 4")));
+        QVERIFY(
+            damage.exec(QStringLiteral("UPDATE Runways SET runwayheading = 999 WHERE LocID = 7")));
+    }
+    m_messages.clear();
+    m_strip = std::make_unique<ProgramHub>();
+    QString error;
+    QVERIFY2(m_strip->load(m_folder->path(), &error), qPrintable(error));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QStringLiteral("'Navoria' - Damaged locations"));
+    QVERIFY2(m_messages[0].text.contains(QDir::toNativeSeparators(path) +
+                                         QStringLiteral(" holds 2 locations and 1 runway ")),
+             qPrintable(m_messages[0].text));
+    QVERIFY(!screen().cache().locrow(2));
+    QCOMPARE(screen().cache().activecount(), 3);
 }
 
 QTEST_MAIN(TestMainScreen)

@@ -67,6 +67,8 @@ private slots:
     void indexesHugeSparseIdsByTheRows();
     void leavesDamagedRowsOut_data();
     void leavesDamagedRowsOut();
+    void loadCountsDamagedRowsAsTheStoreDoes_data();
+    void loadCountsDamagedRowsAsTheStoreDoes();
     void keepsTheLongestTextsThatCanBeShown();
     void shippedStoreHasNoDamagedRows();
 
@@ -372,6 +374,36 @@ void TestLocationStore::leavesDamagedRowsOut()
         QVERIFY(m_store.flyableNamesInArea(england, {}).contains(heathrow));
     }
     QVERIFY(m_store.lastError().isEmpty());
+}
+
+void TestLocationStore::loadCountsDamagedRowsAsTheStoreDoes_data()
+{
+    leavesDamagedRowsOut_data();
+}
+
+// The start-up message takes its counts from the cache's load, which judges
+// most rows itself and leaves the rest (text in a number field) to SQLite.
+void TestLocationStore::loadCountsDamagedRowsAsTheStoreDoes()
+{
+    QFETCH(QString, update);
+    QFETCH(bool, location);
+    // An inactive place and a runway of no place are damaged too: every row counts.
+    for (const char *sql : {"UPDATE Locations SET latminutes = 61 WHERE locid = 4",
+                            "INSERT INTO Runways (LocID, runway, runwaylength)"
+                            " VALUES (99, '18', -1)"})
+        QVERIFY(execute(m_store.database(), QLatin1String(sql)));
+    QVERIFY(execute(m_store.database(), update));
+    const auto damaged = m_store.damagedRows();
+    QVERIFY(damaged);
+    QCOMPARE(damaged->locations, location ? 2 : 1);
+    QCOMPARE(damaged->runways, location ? 1 : 2);
+
+    LocationCache cache;
+    RecordingProgress progress;
+    QVERIFY(cache.loaddata(m_store, progress, nullptr));
+    QCOMPARE(cache.damagedRows().locations, damaged->locations);
+    QCOMPARE(cache.damagedRows().runways, damaged->runways);
+    QCOMPARE(cache.activecount(), location ? 3 : 4);
 }
 
 // The longest texts a list can show are sound.
