@@ -154,6 +154,7 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
     send(sets);
     if (m_writer.takeEngineRestart()) {
         m_engineStarting.invalidate();
+        m_starterReleased.invalidate();
         m_engineStart.start();
     }
 }
@@ -169,12 +170,20 @@ void BridgeSession::followEngineStart()
     }
     if (m_engineStarting.elapsed() < EngineStartDelayMs)
         return;
+    if (m_starterReleased.isValid()) {
+        if (m_starterReleased.elapsed() >= EngineSettleMs) {
+            send(m_writer.controlsAfterStart());
+            m_engineStarting.invalidate();
+            m_starterReleased.invalidate();
+        }
+        return;
+    }
     if (m_mirror.engineRunning().value_or(false) ||
         m_engineStarting.elapsed() >= EngineStartGiveUpMs) {
         if (!m_mirror.engineRunning().value_or(false))
             m_log.report(QStringLiteral("the engine did not start again after the move"));
-        send(m_writer.engineStartEnd());
-        m_engineStarting.invalidate();
+        send(FgWriter::engineStartEnd());
+        m_starterReleased.start();
     }
 }
 

@@ -42,6 +42,9 @@ public:
     // engine runs, or after EngineStartGiveUpMs of FlightGear running unpaused.
     static constexpr int EngineStartDelayMs = 1000;
     static constexpr int EngineStartGiveUpMs = 60000;
+    // The c172p takes its fuel from the primer for 5 s after the starter is let go
+    // (while cold): the throttles clients set are set again only after this.
+    static constexpr int EngineSettleMs = 6000;
 
     BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
                   QObject *parent = nullptr);
@@ -93,6 +96,7 @@ private:
     QTimer m_placement;
     QTimer m_engineStart;
     QElapsedTimer m_engineStarting;
+    QElapsedTimer m_starterReleased;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};
     ModuleLoader m_modules;

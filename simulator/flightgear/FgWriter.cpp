@@ -95,6 +95,7 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
     m_movedToGround = !airborne;
     m_engineRestart =
         !airborne && m_table.profile().restartEngineAfterMove && m_engineRunning.value_or(false);
+    m_holdThrottles = m_holdThrottles || m_engineRestart;
     m_movedAt.start();
     return sets;
 }
@@ -133,14 +134,16 @@ std::vector<PropertySet> FgWriter::engineStart()
     };
 }
 
-std::vector<PropertySet> FgWriter::engineStartEnd() const
+std::vector<PropertySet> FgWriter::engineStartEnd()
 {
-    std::vector<PropertySet> sets{set(QStringLiteral("/controls/switches/starter"), 0),
-                                  set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
-    // The throttles and parking brake a client set last, which the move undid.
-    for (const PropertySet &kept : m_lastControls)
-        sets.push_back(kept);
-    return sets;
+    return {set(QStringLiteral("/controls/switches/starter"), 0),
+            set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
+}
+
+std::vector<PropertySet> FgWriter::controlsAfterStart()
+{
+    m_holdThrottles = false;
+    return m_lastControls;
 }
 
 std::vector<PropertySet> FgWriter::airspeed(double knots)
@@ -271,10 +274,14 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
         }
         break;
     }
-    case Encoding::Throttle:
-        sets.push_back(set(path, std::clamp(map.s16(at) / double(ThrottleFull), 0.0, 1.0), true));
-        keepControl(sets.back());
+    case Encoding::Throttle: {
+        const PropertySet throttle =
+            set(path, std::clamp(map.s16(at) / double(ThrottleFull), 0.0, 1.0), true);
+        keepControl(throttle);
+        if (!m_holdThrottles)
+            sets.push_back(throttle);
         break;
+    }
     case Encoding::Brake:
         sets.push_back(set(path, std::clamp(map.s16(at) / double(BrakeFull), 0.0, 1.0), true));
         break;

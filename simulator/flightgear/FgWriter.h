@@ -36,10 +36,15 @@ public:
     // Whether the last move on the ground stopped an engine that ran (for aircraft
     // whose profile says so); asking clears it.
     bool takeEngineRestart() { return std::exchange(m_engineRestart, false); }
-    // The switches that start the engine, and those that end the start once it runs
-    // (with the throttles and parking brake clients set last, which the move undid).
+    // The switches that start the engine, those that end the start once it runs, and
+    // then the throttles and parking brake clients set last, which the move undid.
+    // Until then a client's throttle is kept, not sent: a cold c172p takes its fuel
+    // from the primer, while the starter turns and for a while after, and only with
+    // the throttle just cracked as the start sets it; a takeoff's full throttle would
+    // keep it from starting, or stop it again.
     static std::vector<PropertySet> engineStart();
-    std::vector<PropertySet> engineStartEnd() const;
+    static std::vector<PropertySet> engineStartEnd();
+    std::vector<PropertySet> controlsAfterStart();
 
     // The sets for a write of length bytes at offset, in order. notes receives
     // what is not sent and why (once per word).
@@ -92,6 +97,7 @@ private:
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
     bool m_engineRestart = false;
+    bool m_holdThrottles = false;
     std::vector<PropertySet> m_lastControls;
     std::optional<double> m_latitude;
     std::optional<double> m_longitude;

@@ -360,7 +360,7 @@ private Q_SLOTS:
         qInfo("figure: the pause written off read back so after %lld ms", clock.elapsed());
         clock.start();
         m_strip->menu().mpoptakeoff->trigger();
-        QCOMPARE(takeoff->state(), TakeoffState::GroundRoll);
+        QVERIFY2(takeoff->state() == TakeoffState::GroundRoll, qPrintable(takeoffState()));
         // The roll keeps the centre line: FlightGear's own distance from the line the
         // aircraft stood on, sampled until it flies.
         double widest = 0;
@@ -479,6 +479,8 @@ private:
               QStringLiteral("/orientation/heading-deg"), QStringLiteral("/orientation/pitch-deg"),
               QStringLiteral("/controls/engines/current-engine/throttle"),
               QStringLiteral("/engines/active-engine/rpm"),
+              QStringLiteral("/velocities/groundspeed-kt"),
+              QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"),
               QStringLiteral("/sim/model/c172p/brake-parking"),
               QStringLiteral("/controls/gear/brake-parking"),
               QStringLiteral("/controls/flight/elevator"), QStringLiteral("/controls/flight/flaps"),

@@ -293,16 +293,26 @@ private slots:
                 m_fake->sets().indexOf(QStringLiteral("set /fdm/jsbsim/damage/repairing 0")));
         // Paused, FlightGear turns no engine: the start is kept on.
         m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 1);
+        // A throttle written now (a takeoff's full throttle would keep the cold engine
+        // from starting) waits for the start's end.
+        const QString idle = QStringLiteral("set /controls/engines/current-engine/throttle 0");
+        QVERIFY(onClientThread([] {
+                    const qint16 throttle = 0;
+                    return writexbytes(2, Throttle1, &throttle);
+                }) == std::optional<int16_t>(1));
         QTest::qWait(BridgeSession::EngineStartDelayMs + 300);
         QVERIFY(!m_fake->sets().contains(end));
+        QVERIFY(!m_fake->sets().contains(idle));
         // Running again, it runs (the fake says so all along): the starter is let go.
         m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 0);
         QTRY_VERIFY(m_fake->sets().contains(end));
         QVERIFY(m_fake->sets().indexOf(start) < m_fake->sets().indexOf(end));
         QVERIFY(m_fake->sets().contains(QStringLiteral("set /controls/switches/starter 0")));
-        // The throttle the client set before the move, which the move undid, is set again.
-        QCOMPARE(m_fake->sets().last(),
-                 QStringLiteral("set /controls/engines/current-engine/throttle 1"));
+        // The throttle the client set last, which the move and the start undid, is set
+        // once the primer no longer feeds the engine.
+        QVERIFY(!m_fake->sets().contains(idle));
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->sets().last(), idle,
+                                  BridgeSession::EngineSettleMs + 2000);
     }
 
     void writtenPauseReadsBackBeforeFlightGearReportsIt()
