@@ -108,19 +108,99 @@ fg_wait_ready() {
     return 1
 }
 
+# FlightGear's own clock, in seconds since it started; it falls behind the wall
+# clock while FlightGear is busy (after a start, most of all) and stands while it
+# is paused.
+fg_sim_seconds() {
+    fg_get "$1" /sim/time/elapsed-sec
+}
+
+# Whether a is below b, for FlightGear's decimals: fg_below a b
+fg_below() {
+    awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 < b + 0) }'
+}
+
+# While the c172p's engine is cold (oil at or below 75 F) and for 5 s after the
+# starter is released, it takes fuel only with the primer count at 3 to 6 and
+# the throttle between 0.1 and 0.5 (c172p.xml, the "Mixture" channel); outside
+# that the starter turns it with no fuel flow. So the throttle is set to 0.2 ten
+# times a second, over one connection, whatever a client (Navoria, flying on
+# through the bridge) writes meanwhile, until what is asked happens or seconds of
+# FlightGear's clock have passed (a minute of the wall clock at most, for a
+# paused FlightGear):
+#   fg_hold_start_throttle port seconds running|primed-out
+fg_hold_start_throttle() {
+    local port=$1 seconds=$2 until=$3 watched fd start='' now value tries
+    case $until in
+    running) watched=/engines/active-engine/running ;;
+    *) watched=/controls/engines/engine/use-primer ;;
+    esac
+    { exec {fd}<>"/dev/tcp/127.0.0.1/$port"; } 2>/dev/null || return 1
+    printf 'data\r\n' >&"$fd"
+    for ((tries = 0; tries < 600; tries++)); do
+        printf 'set /controls/engines/current-engine/throttle 0.2\r\nget %s\r\nget /sim/time/elapsed-sec\r\n' \
+            "$watched" >&"$fd"
+        if ! IFS= read -r -t 5 value <&"$fd" || ! IFS= read -r -t 5 now <&"$fd"; then
+            break
+        fi
+        value=${value%$'\r'} now=${now%$'\r'}
+        start=${start:-$now}
+        if { [ "$until" = running ] && [ "$value" = true ]; } ||
+            { [ "$until" = primed-out ] && [ "$value" != true ]; }; then
+            exec {fd}>&-
+            return 0
+        fi
+        fg_below "$seconds" "$(awk -v a="$now" -v b="$start" 'BEGIN { print a - b }')" && break
+        sleep 0.1
+    done
+    exec {fd}>&-
+    return 1
+}
+
+# What FlightGear says of the c172p's engine and its start, on one line.
+fg_engine_state() {
+    local port=$1 path line=
+    for path in /engines/active-engine/running /engines/engine/rpm \
+        /engines/engine/fuel-flow-gph /controls/engines/current-engine/throttle \
+        /controls/engines/current-engine/mixture /controls/engines/engine/primer \
+        /fdm/jsbsim/fcs/mixture-pos-norm /engines/engine/oil-temperature-degf \
+        /controls/switches/magnetos /controls/switches/starter; do
+        line+="${path##*/}=$(fg_get "$port" "$path") "
+    done
+    printf '%s\n' "${line% }"
+}
+
 # The c172p is parked cold at the start; this is its own start-up, set from
-# outside (its Nasal is not reachable over the property interface).
+# outside (its Nasal is not reachable over the property interface). It begins
+# once FlightGear's clock has run 2 s past the call, so that the aircraft's own
+# start-up (which sets the switches and levers cold) is over, cranks until the
+# engine runs or for 10 s of FlightGear's clock, holding the throttle in the
+# range a cold engine needs (see fg_hold_start_throttle) until the primer is out
+# of play, and tries three times. When all fail it prints what FlightGear says
+# of the engine.
 fg_start_engine() {
-    local port=$1
-    fg_set "$port" /controls/switches/magnetos 3 \
-        /controls/engines/current-engine/throttle 0.2 \
-        /controls/engines/current-engine/mixture 1 \
-        /controls/switches/master-bat 1 /controls/switches/master-alt 1 \
-        /controls/switches/master-avionics 1 /controls/engines/engine/primer 3 \
-        /controls/switches/starter 1 /engines/active-engine/auto-start 1 || return 1
-    sleep 5
-    fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0 || return 1
-    [ "$(fg_get "$port" /engines/active-engine/running)" = true ]
+    local port=$1 try start
+    start=$(fg_sim_seconds "$port")
+    [ -n "$start" ] || return 1
+    for _ in $(seq 1 120); do
+        fg_below "$(fg_sim_seconds "$port")" "$(awk -v a="$start" 'BEGIN { print a + 2 }')" ||
+            break
+        sleep 0.25
+    done
+    for try in 1 2 3; do
+        fg_set "$port" /controls/switches/magnetos 3 \
+            /controls/engines/current-engine/throttle 0.2 \
+            /controls/engines/current-engine/mixture 1 \
+            /controls/switches/master-bat 1 /controls/switches/master-alt 1 \
+            /controls/switches/master-avionics 1 /controls/engines/engine/primer 3 \
+            /controls/switches/starter 1 /engines/active-engine/auto-start 1 || return 1
+        fg_hold_start_throttle "$port" 10 running
+        fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0 || return 1
+        fg_hold_start_throttle "$port" 8 primed-out
+        [ "$(fg_get "$port" /engines/active-engine/running)" = true ] && return 0
+        echo "The c172p's engine did not start (try $try of 3): $(fg_engine_state "$port")" >&2
+    done
+    return 1
 }
 
 # Processor use of a process over some seconds, in percent of one core:
