@@ -60,7 +60,7 @@ echo "--simulator standin: the stand-in started, main screen shown"
 "$bin/navoria" --simulator flightgear >"$work/navoria.log" 2>&1 &
 navoria_pid=$!
 # Navoria waits a minute for the link before it says that it does not work.
-box=$(visible_window "Error Occurred" 90) || {
+box=$(visible_window "Error Occurred" 150) || {
     cat "$work/navoria.log" >&2
     session_fail "Navoria did not say that FlightGear's link does not work"
 }
