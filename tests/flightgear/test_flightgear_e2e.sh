@@ -5,10 +5,13 @@
 # and runs test_flightgear_endtoend, which connects Navoria's link control through
 # the bridge, reads the position into the departure, turns the aircraft in the air
 # with the autopilot heading, places it on a runway with DEPARTURE and takes off
-# from there with Navoria's automatic takeoff; then ends
+# from there with Navoria's automatic takeoff; then (whatever that found) ends
 # FlightGear (the link must say it is not working) and starts it again (the link
-# must work again). Prints the figures: FlightGear's start time and processor
-# use, a link read through the bridge and how old the bridge's mirror may be.
+# must work again), then stops it with SIGSTOP for 30 s while Navoria writes on
+# (the link must say it is not working within 10 s; the bridge's log tells how
+# many writes it left waiting) and lets it go on (the link must work again).
+# Prints the figures: FlightGear's start time and processor use, a link read
+# through the bridge and how old the bridge's mirror may be, and the hang's.
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
 #
@@ -136,14 +139,27 @@ export NAVORIA_FG_PROPS_PORT=$props_port
     autopilotHeadingTurnsTheAircraft climbIsFlownAndTheAltitudeHeld pauseStopsTheAircraftInFlight \
     masterOffLeavesThePilotAlone departureFromTheAirPlacesTheAircraftOnTheRunway \
     takeoffLiftsOff 2>&1 | tee "$work/test.log" || status=1
-if [ "$status" -eq 0 ]; then
-    echo "ending FlightGear; the link must say it is not working"
-    stop_flightgear
-    "$program" linkSaysNotWorkingWithoutFlightGear 2>&1 | tee -a "$work/test.log" || status=1
-    echo "starting FlightGear again; the link must work again"
-    start_flightgear
-    "$program" linkWorksAgainWhenFlightGearReturns 2>&1 | tee -a "$work/test.log" || status=1
-fi
+# FlightGear's absence, return and hang are tried whatever the flying found.
+echo "ending FlightGear; the link must say it is not working"
+stop_flightgear
+"$program" linkSaysNotWorkingWithoutFlightGear 2>&1 | tee -a "$work/test.log" || status=1
+echo "starting FlightGear again; the link must work again"
+start_flightgear
+"$program" linkWorksAgainWhenFlightGearReturns 2>&1 | tee -a "$work/test.log" || status=1
+echo "stopping FlightGear (SIGSTOP) for 30 s; the link must say it is not working, then work again"
+stop_mark=$(wc -l <"$work/bridge.log")
+NAVORIA_FG_PID=$(fg_find_process "$fg_group") "$program" stoppedFlightGearIsGoneAfterABoundedAge \
+    2>&1 | tee -a "$work/test.log" || status=1
+"$program" linkWorksAgainWhenFlightGearReturns 2>&1 | tee -a "$work/test.log" || status=1
+# What the bridge did meanwhile: the writes it left unconfirmed are bounded.
+tail -n +"$((stop_mark + 1))" "$work/bridge.log" | grep -v "does not support" >"$work/stopped.log" || true
+unconfirmed=$(sed -n 's/.*ended with \([0-9]*\) written value.*/\1/p' "$work/stopped.log" |
+    sort -n | tail -n 1)
+reconnects=$(grep -c "has not answered" "$work/stopped.log" || true)
+echo "figure: while FlightGear was stopped the bridge reconnected $reconnects times;" \
+    "at most ${unconfirmed:-0} written values were left unconfirmed at once" |
+    tee -a "$work/test.log"
+grep -E "gone|not answered|unconfirmed|unread|there: the link" "$work/stopped.log" | head -20 || true
 
 echo
 echo "figures (FlightGear $(fg_version), c172p at PHNL):"

@@ -3,7 +3,8 @@
 // through the bridge and how fresh its mirror is, the aircraft's position taken
 // as the departure, the aircraft turned in the air by the autopilot heading, and
 // from there stopped and placed on a Honolulu runway by DEPARTURE; with
-// FlightGear ended the link not working, and working again when it returns. Run by
+// FlightGear ended the link not working, and working again when it returns; with
+// FlightGear stopped (SIGSTOP) the same after a bounded age. Run by
 // test_flightgear_e2e.sh, which starts FlightGear and the bridge first and names them in the
 // environment (NAVORIA_FG_PROPS_PORT: FlightGear's property interface, used here
 // only to check what FlightGear itself says and to put the aircraft into the air).
@@ -26,11 +27,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -410,7 +414,50 @@ private Q_SLOTS:
         QVERIFY(m_link->FS98OnTheGround());
     }
 
+    // A FlightGear that is stopped (as by a hang) keeps its connections open but
+    // sends nothing: the link says the simulator is not working after a bounded
+    // age though Navoria goes on writing, and works again once FlightGear goes on.
+    // The writes left unconfirmed are in the bridge's log, which the script reads.
+    void stoppedFlightGearIsGoneAfterABoundedAge()
+    {
+        const pid_t flightgear = pid_t(qEnvironmentVariableIntValue("NAVORIA_FG_PID"));
+        QVERIFY2(flightgear > 0, "NAVORIA_FG_PID names FlightGear's process");
+        connectLink();
+        QElapsedTimer clock;
+        QCOMPARE(::kill(flightgear, SIGSTOP), 0);
+        clock.start();
+        qInfo("FlightGear stopped at %s",
+              qPrintable(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"))));
+        auto goOn = qScopeGuard([flightgear] { ::kill(flightgear, SIGCONT); });
+        // Navoria's course following writes the heading bug at its tick; faster here.
+        qint64 notWorkingAfter = -1;
+        int written = 0;
+        while (clock.elapsed() < StoppedForMs) {
+            m_link->setFS98APHeading(float(++written % 360));
+            if (notWorkingAfter < 0 && moddllcomms::fsworking() != moddllcomms::SimulatorWorking)
+                notWorkingAfter = clock.elapsed();
+            QTest::qWait(50);
+        }
+        QVERIFY2(notWorkingAfter >= 0, "the link still works with FlightGear stopped");
+        QVERIFY(notWorkingAfter < 10000);
+        QVERIFY(moddllcomms::fsworking() != moddllcomms::SimulatorWorking);
+        qInfo("figure: FlightGear stopped: the link said not working after %.1f s (%d heading "
+              "writes made over %d s)",
+              notWorkingAfter / 1000.0, written, StoppedForMs / 1000);
+        goOn.dismiss();
+        QCOMPARE(::kill(flightgear, SIGCONT), 0);
+        clock.restart();
+        // Connected anew; what the link then serves is checked by
+        // linkWorksAgainWhenFlightGearReturns, which the script runs next.
+        m_link->FS98Disconnect();
+        QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
+        qInfo("figure: link working again %.1f s after FlightGear went on",
+              clock.elapsed() / 1000.0);
+    }
+
 private:
+    static constexpr int StoppedForMs = 30000;
+
     void connectLink()
     {
         QVERIFY2(m_flightgearThere, "FlightGear's property interface does not answer");
