@@ -176,30 +176,33 @@ fg_engine_state() {
 # start-up (which sets the switches and levers cold) is over, cranks until the
 # engine runs or for 10 s of FlightGear's clock, holding the throttle in the
 # range a cold engine needs (see fg_hold_start_throttle) until the primer is out
-# of play, and tries three times. When all fail it prints what FlightGear says
-# of the engine.
+# of play, and tries three times: FlightGear may also stall for seconds just
+# after it is ready, leaving a try unanswered. It says what FlightGear reports of
+# the engine after each failed try.
 fg_start_engine() {
     local port=$1 try start
     start=$(fg_sim_seconds "$port")
-    [ -n "$start" ] || return 1
     for _ in $(seq 1 120); do
-        fg_below "$(fg_sim_seconds "$port")" "$(awk -v a="$start" 'BEGIN { print a + 2 }')" ||
-            break
+        [ -n "$start" ] && ! fg_below "$(fg_sim_seconds "$port")" \
+            "$(awk -v a="$start" 'BEGIN { print a + 2 }')" && break
+        start=${start:-$(fg_sim_seconds "$port")}
         sleep 0.25
     done
     for try in 1 2 3; do
-        fg_set "$port" /controls/switches/magnetos 3 \
+        if fg_set "$port" /controls/switches/magnetos 3 \
             /controls/engines/current-engine/throttle 0.2 \
             /controls/engines/current-engine/mixture 1 \
             /controls/switches/master-bat 1 /controls/switches/master-alt 1 \
             /controls/switches/master-avionics 1 /controls/engines/engine/primer 3 \
-            /controls/switches/starter 1 /engines/active-engine/auto-start 1 || return 1
-        fg_hold_start_throttle "$port" 10 running
-        fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0 || return 1
-        fg_hold_start_throttle "$port" 8 primed-out
-        [ "$(fg_get "$port" /engines/active-engine/running)" = true ] && return 0
+            /controls/switches/starter 1 /engines/active-engine/auto-start 1; then
+            fg_hold_start_throttle "$port" 10 running
+            fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0
+            fg_hold_start_throttle "$port" 8 primed-out
+            [ "$(fg_get "$port" /engines/active-engine/running)" = true ] && return 0
+        fi
         echo "The c172p's engine did not start (try $try of 3): $(fg_engine_state "$port")" >&2
     done
+    fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0
     return 1
 }
 
