@@ -40,6 +40,8 @@ public:
     void touchedDown() { m_phase = Phase::Rollout; }
 
     Phase phase() const { return m_phase; }
+    // The runway end the landing took (while it is active).
+    const SceneryRunway &runway() const { return m_runway; }
     bool active() const { return m_phase != Phase::Idle; }
     bool approaching() const { return m_phase == Phase::Join || m_phase == Phase::Final; }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeOptions.h"
 
+#include "FgAirports.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -62,8 +64,14 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
         QStringLiteral("fg-generic-port"),
         QStringLiteral("Receive FlightGear's generic output on 127.0.0.1:<port> (default 5402)."),
         QStringLiteral("port"), QStringLiteral("5402"));
-    parser.addOptions(
-        {install, protocol, autopilot, folder, windows, protocolPath, aircraft, props, generic});
+    const QCommandLineOption airports(
+        QStringLiteral("fg-airports"),
+        QStringLiteral("FlightGear's airport data, whose runways the landing lands on "
+                       "(default %1).")
+            .arg(fg::FgAirports::defaultFile()),
+        QStringLiteral("file"), fg::FgAirports::defaultFile());
+    parser.addOptions({install, protocol, autopilot, folder, windows, protocolPath, aircraft, props,
+                       generic, airports});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -81,6 +89,7 @@ std::optional<BridgeOptions> BridgeOptions::parse(const QStringList &arguments, 
     options.windowsEndpoint = parser.value(windows);
     options.protocolPath = parser.value(protocolPath);
     options.aircraft = parser.value(aircraft);
+    options.airportsFile = parser.value(airports);
     static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_.-]{1,64}$"));
     if (!name.match(options.aircraft).hasMatch()) {
         *error = QStringLiteral("the aircraft must be a FlightGear aircraft name such as c172p");

@@ -25,6 +25,9 @@ struct BridgeOptions
     QString protocolPath;
     // --fg-aircraft <name>: the FlightGear aircraft expected (until FlightGear names its own).
     QString aircraft = QStringLiteral("c172p");
+    // --fg-airports <file>: FlightGear's airport data, whose runways the landing
+    // lands on (default: FlightGear's own apt.dat.gz).
+    QString airportsFile;
     quint16 propsPort = 5401;
     quint16 genericPort = 5402;
 

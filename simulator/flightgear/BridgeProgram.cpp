@@ -104,6 +104,7 @@ int serve(const BridgeOptions &options)
 
     fg::BridgeSession session(installation, log, options.aircraft);
     session.feed().setMarker(feedMarker(options, installation, log));
+    session.setAirportsFile(options.airportsFile);
     QString error;
     if (!session.start(options.genericPort, options.propsPort, &error)) {
         log.report(error);

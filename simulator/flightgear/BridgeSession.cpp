@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeSession.h"
 
+#include "FgAirports.h"
+
 #include "MapLayout.h"
 #include "SimLog.h"
 
@@ -19,6 +21,7 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
     , m_mirror(m_table)
     , m_feed(m_mirror)
     , m_writer(m_table)
+    , m_landing(m_table, [this] { return runways(); })
     , m_modules(log)
 {
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::supervise);
@@ -43,6 +46,7 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
         m_engineStarting.start();
     });
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followEngineStart);
+    connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followLanding);
     m_supervisor.setInterval(SuperviseIntervalMs);
     connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
 }
@@ -187,6 +191,35 @@ void BridgeSession::followEngineStart()
     }
 }
 
+void BridgeSession::followLanding()
+{
+    QStringList notes;
+    const std::vector<PropertySet> sets = m_landing.follow(m_mirror.map(), &notes);
+    for (const QString &note : notes)
+        m_log.report(note);
+    send(sets);
+    m_writer.setLandingFlies(m_landing.flies());
+}
+
+// Read once, when the landing first looks for a runway.
+const Scenery *BridgeSession::runways()
+{
+    if (!m_runways) {
+        m_runways.emplace();
+        QElapsedTimer reading;
+        reading.start();
+        QString error;
+        if (FgAirports::read(m_airportsFile, *m_runways, &error)) {
+            m_log.report(QStringLiteral("read %1 runway ends of FlightGear's airports in %2 s")
+                             .arg(m_runways->runways().size())
+                             .arg(reading.elapsed() / 1000.0, 0, 'f', 1));
+        } else {
+            m_log.report(error);
+        }
+    }
+    return m_runways->runways().empty() ? nullptr : &*m_runways;
+}
+
 void BridgeSession::setAirspeed(double knots)
 {
     send(FgWriter::airspeed(knots));
@@ -202,6 +235,7 @@ void BridgeSession::useAircraft(const QString &aircraft)
     const bool changed = aircraft != m_table.profile().name;
     m_table = FgPropertyTable(aircraft);
     m_writer.setTable(m_table);
+    m_landing.setTable(m_table);
     if (changed)
         m_mirror.setTable(m_table);
     m_log.report(QStringLiteral("FlightGear flies the %1 (as our \"%2\")")

@@ -7,6 +7,7 @@
 // away and works again when it is back.
 
 #include "FgFeed.h"
+#include "FgLanding.h"
 #include "FgMirror.h"
 #include "FgProperties.h"
 #include "FgPropertyTable.h"
@@ -14,6 +15,7 @@
 #include "Installation.h"
 #include "ModuleInterface.h"
 #include "ModuleLoader.h"
+#include "Scenery.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -56,6 +58,9 @@ public:
     bool start(quint16 genericPort, quint16 propsPort, QString *error);
     // Where the modules serve the link once FlightGear is there.
     void setLinkEndpoint(const QString &endpoint);
+    // FlightGear's airport data, read when the landing first needs its runways.
+    void setAirportsFile(const QString &file) { m_airportsFile = file; }
+    const FgLanding &landing() const { return m_landing; }
 
     bool linkServed() const { return m_served; }
     const FgMirror &mirror() const { return m_mirror; }
@@ -83,6 +88,8 @@ private:
     void useAircraft(const QString &aircraft);
     void sendPlacement(const std::vector<PropertySet> &sets);
     void followEngineStart();
+    void followLanding();
+    const Scenery *runways();
 
     Installation m_installation;
     SimLog &m_log;
@@ -91,6 +98,9 @@ private:
     FgFeed m_feed;
     FgProperties m_properties;
     FgWriter m_writer;
+    FgLanding m_landing;
+    QString m_airportsFile;
+    std::optional<Scenery> m_runways;
     QTimer m_supervisor;
     // Gathers the latitude and longitude a client writes one after the other into one move.
     QTimer m_placement;

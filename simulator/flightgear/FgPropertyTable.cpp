@@ -83,8 +83,8 @@ std::vector<PropertyRow> baseRows()
         held(IgnoreCrashes, 1,
              "FlightGear's crash detection belongs to the aircraft; the switch has no effect"),
         fed(Crashed, 2, E::Crashed, "/sim/crashed", 0, 1),
-        held(LandingSwitch, 1,
-             "FlightGear has no automatic landing; the switch is kept but lands nothing"),
+        // Followed by the bridge's landing, which Navoria's controllers in FlightGear fly.
+        held(LandingSwitch, 1, "only the c172p is landed by the bridge; the switch lands nothing"),
         derived(EngineSelection, 4, E::EngineSelection, "one bit per engine of the aircraft"),
         derived(AircraftWord, 4, E::AircraftWord,
                 "the number of the nearest aircraft of ours to FlightGear's"),
@@ -139,7 +139,9 @@ const std::vector<AircraftProfile> &profiles()
               QStringLiteral("/autopilot/navoria/settings/vertical-speed-fpm")},
          },
          55,
-         62},
+         62,
+         65,
+         800},
     };
     return all;
 }
@@ -150,6 +152,7 @@ AircraftProfile genericProfile(const QString &name)
             1,     AutopilotKind::Generic,
             false, false,
             {},    0,
+            0,     0,
             0};
 }
 

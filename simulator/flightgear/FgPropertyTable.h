@@ -109,6 +109,10 @@ struct AircraftProfile
     // allows 100 ft/min more).
     double rotateKnots = 0;
     double climbMinKnots = 0;
+    // For the landing Navoria's controllers fly (none when 0): the speed on final, and
+    // the steepest descent to join the approach path.
+    double approachKnots = 0;
+    double landingDescentFeetPerMinute = 0;
 };
 
 class FgPropertyTable

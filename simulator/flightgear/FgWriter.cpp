@@ -215,7 +215,9 @@ void FgWriter::translateRow(const VariableMap &map, const PropertyRow &row,
     switch (row.direction) {
     case Direction::Held:
     case Direction::Derived:
-        noteOnce(row, row.reason, notes);
+        // The landing switch is the landing's to follow, for aircraft it lands.
+        if (row.offset != LandingSwitch || m_table.profile().approachKnots <= 0)
+            noteOnce(row, row.reason, notes);
         return;
     case Direction::Fed:
         noteOnce(row, QStringLiteral("%1 is only read from FlightGear").arg(row.property), notes);
@@ -381,6 +383,8 @@ double FgWriter::verticalSpeedSetting(const VariableMap &map)
 // here, and then only they are switched off, leaving the surfaces to the pilot.
 bool FgWriter::autopilotModes(const VariableMap &map, std::vector<PropertySet> &sets)
 {
+    if (m_landingFlies)
+        return true;
     const bool master = map.s32(AutopilotMaster) != 0;
     if (!master && !m_engaged)
         return false;
@@ -448,19 +452,24 @@ void FgWriter::kap140Modes(const VariableMap &map, bool heading, bool altitude,
 // on: where a runway placement put it, along the runway.
 void FgWriter::groundLine(const VariableMap &map, std::vector<PropertySet> &sets)
 {
-    const double latitude = latitudeFromRaw(map.s64(PlaneLatitude));
-    const double longitude = longitudeFromRaw(map.s64(PlaneLongitude));
-    const double course = GeoMath::normalized(decodeHeading(map.s32(PlaneHeading)));
+    const std::vector<PropertySet> here =
+        line(latitudeFromRaw(map.s64(PlaneLatitude)), longitudeFromRaw(map.s64(PlaneLongitude)),
+             GeoMath::normalized(decodeHeading(map.s32(PlaneHeading))));
+    sets.insert(sets.end(), here.begin(), here.end());
+    m_haveGroundLine = true;
+}
+
+std::vector<PropertySet> FgWriter::line(double latitude, double longitude, double course)
+{
     const double radians = course * M_PI / 180;
     const QString line = Navoria + QStringLiteral("/settings/line-");
-    sets.push_back(set(line + QStringLiteral("latitude-deg"), latitude));
-    sets.push_back(set(line + QStringLiteral("longitude-deg"), longitude));
-    sets.push_back(set(line + QStringLiteral("course-deg"), course));
-    sets.push_back(set(line + QStringLiteral("east-m-per-deg"),
-                       MetresPerDegreeLatitude * std::cos(latitude * M_PI / 180)));
-    sets.push_back(set(line + QStringLiteral("sin"), std::sin(radians)));
-    sets.push_back(set(line + QStringLiteral("cos"), std::cos(radians)));
-    m_haveGroundLine = true;
+    return {set(line + QStringLiteral("latitude-deg"), latitude),
+            set(line + QStringLiteral("longitude-deg"), longitude),
+            set(line + QStringLiteral("course-deg"), course),
+            set(line + QStringLiteral("east-m-per-deg"),
+                MetresPerDegreeLatitude * std::cos(latitude * M_PI / 180)),
+            set(line + QStringLiteral("sin"), std::sin(radians)),
+            set(line + QStringLiteral("cos"), std::cos(radians))};
 }
 
 } // namespace fg

@@ -68,6 +68,13 @@ public:
     static constexpr double GroundBandFeet = 50;
     static constexpr qint64 AfterGroundMoveMs = 10000;
 
+    // The line Navoria's controllers in FlightGear keep (on the ground, and on a
+    // landing's final): through a point along a true course.
+    static std::vector<PropertySet> line(double latitude, double longitude, double course);
+    // While the landing flies the aircraft, the autopilot's modes stand aside: a
+    // client's mode switches are kept in the map but not sent.
+    void setLandingFlies(bool flies) { m_landingFlies = flies; }
+
     // The sets that give the aircraft this true airspeed (0 stops it).
     static std::vector<PropertySet> airspeed(double knots);
     // FlightGear's own pause: in flight the flight model and the clock stop
@@ -98,6 +105,7 @@ private:
     std::optional<bool> m_engineRunning;
     bool m_engineRestart = false;
     bool m_holdThrottles = false;
+    bool m_landingFlies = false;
     std::vector<PropertySet> m_lastControls;
     std::optional<double> m_latitude;
     std::optional<double> m_longitude;

@@ -23,6 +23,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# --approaches flies only the landing's approaches around Honolulu and Molokai
+# (about three minutes each) and prints each one's figures.
+mode=chain
+if [ "${1:-}" = --approaches ]; then
+    mode=approaches
+    shift
+fi
 build=$(cd "${1:-$top/build}" && pwd)
 # shellcheck source=scripts/lib/flightgear.sh
 . "$top/scripts/lib/flightgear.sh"
@@ -44,7 +51,9 @@ done
 
 if [ -z "${NAVORIA_FG_PRIVATE:-}" ]; then
     if fg_private_network_possible; then
-        NAVORIA_FG_PRIVATE=1 exec unshare -rn "$0" "$build"
+        again=("$build")
+        [ "$mode" = chain ] || again=("--$mode" "$build")
+        NAVORIA_FG_PRIVATE=1 exec unshare -rn "$0" "${again[@]}"
     fi
     echo "warning: no private network namespace here (unshare -rn failed); FlightGear's"
     echo "property port is open to the network while the test runs"
@@ -135,6 +144,15 @@ bridge_pid=$!
 
 status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
+if [ "$mode" = approaches ]; then
+    # Each approach takes longer than a test function may by default.
+    NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=900000 \
+        "$program" approachesLand eightOfTenApproachesLand 2>&1 |
+        tee "$work/test.log" || status=1
+    sed -n 's/.*figure: /  /p' "$work/test.log"
+    [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
+    exit "$status"
+fi
 "$program" linkReadsComeFromTheMirror positionReadsIntoTheDeparture \
     autopilotHeadingTurnsTheAircraft climbIsFlownAndTheAltitudeHeld pauseStopsTheAircraftInFlight \
     masterOffLeavesThePilotAlone departureFromTheAirPlacesTheAircraftOnTheRunway \

@@ -33,6 +33,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <vector>
@@ -387,6 +388,120 @@ private Q_SLOTS:
         m_strip->menu().mpopcanceltakeoff->trigger();
     }
 
+    // Approaches from around two airports: the landing switch, pulsed as Navoria's
+    // course following pulses it near the destination, lands the c172p on the runway
+    // ahead. Flown only when NAVORIA_FG_APPROACHES is set (test_flightgear_e2e.sh
+    // --approaches), as each takes a few minutes; eightOfTenApproachesLand then
+    // checks the goal over those flown.
+    void approachesLand_data()
+    {
+        QTest::addColumn<double>("latitude");  // of the runway threshold the place is
+        QTest::addColumn<double>("longitude"); // given from
+        QTest::addColumn<double>("bearing");   // from it, degrees true
+        QTest::addColumn<double>("distance");  // NM
+        QTest::addColumn<double>("altitude");  // feet
+        QTest::addColumn<double>("heading");
+        // Honolulu (13 ft): 08L, 08R, 04R, 22L, 26L.
+        const double lat08L = 21.325247, lon08L = -157.943233;
+        QTest::newRow("PHNL from the west") << lat08L << lon08L << 270.0 << 5.0 << 1800.0 << 90.0;
+        QTest::newRow("PHNL from the south-west")
+            << lat08L << lon08L << 220.0 << 5.0 << 1800.0 << 50.0;
+        QTest::newRow("PHNL from the north-west")
+            << lat08L << lon08L << 320.0 << 4.0 << 1500.0 << 130.0;
+        QTest::newRow("PHNL from the east")
+            << 21.325244 << -157.907094 << 90.0 << 5.0 << 1800.0 << 270.0;
+        QTest::newRow("PHNL from the north-east")
+            << 21.329847 << -157.907006 << 40.0 << 5.0 << 1800.0 << 220.0;
+        // Molokai (454 ft): 05, 17, 35.
+        const double lat05 = 21.14961634, lon05 = -157.10111033;
+        QTest::newRow("PHMK from the south-west")
+            << lat05 << lon05 << 240.0 << 5.0 << 2200.0 << 60.0;
+        QTest::newRow("PHMK from the west") << lat05 << lon05 << 270.0 << 5.0 << 2200.0 << 95.0;
+        QTest::newRow("PHMK from the south")
+            << 21.148881 << -157.09762367 << 180.0 << 4.5 << 2000.0 << 0.0;
+        QTest::newRow("PHMK from the south-east")
+            << 21.148881 << -157.09762367 << 140.0 << 4.5 << 2000.0 << 320.0;
+        QTest::newRow("PHMK from the north")
+            << 21.1574573 << -157.09763968 << 0.0 << 4.5 << 2500.0 << 180.0;
+    }
+
+    void approachesLand()
+    {
+        if (!qEnvironmentVariableIsSet("NAVORIA_FG_APPROACHES"))
+            QSKIP("the approaches are flown with test_flightgear_e2e.sh --approaches");
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(double, bearing);
+        QFETCH(double, distance);
+        QFETCH(double, altitude);
+        QFETCH(double, heading);
+        ++m_approaches;
+        connectLink();
+        m_link->setFS98Pause(false);
+        m_link->setFS98Landme(false);
+        const double north = distance * std::cos(GeoMath::radians(bearing));
+        const double east = distance * std::sin(GeoMath::radians(bearing));
+        putIntoTheAir(latitude + north / GeoMath::NmPerDegreeLatitude,
+                      longitude + east / GeoMath::NmPerDegreeLatitude /
+                                      std::cos(GeoMath::radians(latitude)),
+                      altitude, heading, 0.6);
+        for (const bool on : {true, false, true}) {
+            m_link->setFS98Landme(on);
+            QTest::qWait(100);
+        }
+        const auto number = [this](const char *path) {
+            return m_flightgear.number(QString::fromLatin1(path));
+        };
+        double sink = 0;
+        std::optional<std::array<double, 3>> touchdown; // past the threshold, off the line, sink
+        QElapsedTimer clock;
+        clock.start();
+        bool stopped = false;
+        while (clock.elapsed() < 420000 && !stopped) {
+            QTest::qWait(100);
+            if (m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true"))
+                break;
+            const bool wow =
+                m_flightgear.get(QStringLiteral("/gear/gear[1]/wow")) == QLatin1String("true");
+            if (!wow) {
+                sink = -60 * number("/velocities/vertical-speed-fps");
+                continue;
+            }
+            if (!touchdown) {
+                touchdown = {-number("/autopilot/navoria/internal/threshold-ahead-m"),
+                             number("/autopilot/navoria/internal/line-offset-m"), sink};
+            }
+            stopped = number("/velocities/groundspeed-kt") < 1 &&
+                      number("/autopilot/navoria/locks/landing") == 0;
+        }
+        const double past = -number("/autopilot/navoria/internal/threshold-ahead-m");
+        const double off = number("/autopilot/navoria/internal/line-offset-m");
+        const bool crashed =
+            m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true");
+        QVERIFY2(touchdown, qPrintable(autopilotState()));
+        const bool onRunway = (*touchdown)[0] > 0 && std::abs((*touchdown)[1]) < 10 &&
+                              (*touchdown)[2] < 300 && stopped && !crashed && std::abs(off) < 15;
+        qInfo("figure: approach %s to the runway of course %.0f: touched down %.0f m past the "
+              "threshold, %.1f m from the centre line, sinking %.0f ft/min; %s %.0f m past the "
+              "threshold, %.1f m off the line, %.0f s after the switch: %s",
+              QTest::currentDataTag(), number("/autopilot/navoria/settings/line-course-deg"),
+              (*touchdown)[0], (*touchdown)[1], (*touchdown)[2],
+              crashed ? "crashed" : (stopped ? "stopped" : "still rolling"), past, off,
+              clock.elapsed() / 1000.0, onRunway ? "landed" : "missed the goal");
+        if (onRunway)
+            ++m_landed;
+    }
+
+    void eightOfTenApproachesLand()
+    {
+        if (m_approaches == 0)
+            QSKIP("no approach was flown");
+        qInfo("figure: %d of %d approaches touched down on the runway within 10 m of the centre "
+              "line under 300 ft/min and stopped on it",
+              m_landed, m_approaches);
+        QVERIFY(m_landed * 10 >= m_approaches * 8);
+    }
+
     // With FlightGear ended the bridge stops serving: the link answers that the
     // simulator is not working, and a connect leaves it so.
     void linkSaysNotWorkingWithoutFlightGear()
@@ -480,11 +595,15 @@ private:
         m_screen->selectEntry(p.cborunways, row);
     }
 
-    // Off the coast east of the airfield at 3000 ft and 100 kt, through
-    // FlightGear's own reposition. The c172p sets full flaps and 75 % power five
-    // seconds after any start in the air, as for an approach; with them it is too
-    // slow to turn under the autopilot, so they are set for cruising after that.
-    void putIntoTheAir()
+    // Off the coast east of the airfield at 3000 ft.
+    void putIntoTheAir() { putIntoTheAir(21.32, -157.80, 3000, 90, 0.9); }
+
+    // At a place, altitude and heading, 100 kt through FlightGear's own reposition.
+    // The c172p sets full flaps and 75 % power five seconds after any start in the
+    // air, as for an approach; with them it is too slow to turn under the autopilot,
+    // so they are set for cruising (with this throttle) after that.
+    void putIntoTheAir(double latitude, double longitude, double altitude, double heading,
+                       double throttle)
     {
         const QString presets = QStringLiteral("/sim/presets/");
         for (const auto &[name, value] : std::initializer_list<std::pair<QString, QString>>{
@@ -494,22 +613,22 @@ private:
                  {QStringLiteral("runway-requested"), QStringLiteral("false")},
                  {QStringLiteral("offset-distance-nm"), QStringLiteral("0")},
                  {QStringLiteral("onground"), QStringLiteral("false")},
-                 {QStringLiteral("altitude-ft"), QStringLiteral("3000")},
+                 {QStringLiteral("altitude-ft"), QString::number(altitude)},
                  {QStringLiteral("airspeed-kt"), QStringLiteral("100")},
-                 {QStringLiteral("latitude-deg"), QStringLiteral("21.32")},
-                 {QStringLiteral("longitude-deg"), QStringLiteral("-157.80")},
-                 {QStringLiteral("heading-deg"), QStringLiteral("90")}})
+                 {QStringLiteral("latitude-deg"), QString::number(latitude, 'f', 7)},
+                 {QStringLiteral("longitude-deg"), QString::number(longitude, 'f', 7)},
+                 {QStringLiteral("heading-deg"), QString::number(heading)}})
             m_flightgear.set(presets + name, value);
         m_flightgear.set(QStringLiteral("/sim/freeze/master"), QStringLiteral("false"));
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/presets/altitude-ft")),
-                 QStringLiteral("3000"));
+                 QString::number(altitude));
         m_flightgear.run(QStringLiteral("reposition"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > 2000,
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > altitude - 1000, 20000);
         QTest::qWait(7000);
         m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
         m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
-                         QStringLiteral("0.9"));
+                         QString::number(throttle));
         m_flightgear.set(QStringLiteral("/controls/flight/elevator-trim"), QStringLiteral("0"));
         QCOMPARE(m_flightgear.get(QStringLiteral("/controls/flight/flaps")), QStringLiteral("0"));
         QTRY_VERIFY2_WITH_TIMEOUT(
@@ -561,6 +680,8 @@ private:
 
     FlightGearProperties m_flightgear;
     bool m_flightgearThere = false;
+    int m_approaches = 0;
+    int m_landed = 0;
     std::unique_ptr<ProgramHub> m_strip;
     fommain *m_screen = nullptr;
     SimbridgeControl *m_link = nullptr;

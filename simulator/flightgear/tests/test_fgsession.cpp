@@ -5,12 +5,14 @@
 // cannot be sent is logged, the speed dialog answers through the window socket,
 // and --install lays out an installation with this program as the simulator.
 
+#include "AirportsFixture.h"
 #include "BridgeSession.h"
 #include "BridgeWindow.h"
 #include "DesktopWindows.h"
 #include "FakeFlightGear.h"
 #include "FgProtocolFile.h"
 #include "FileRegistry.h"
+#include "GeoMath.h"
 #include "LinkEndpoint.h"
 #include "MapLayout.h"
 #include "PublishedWindows.h"
@@ -313,6 +315,51 @@ private slots:
         QVERIFY(!m_fake->sets().contains(idle));
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->sets().last(), idle,
                                   BridgeSession::EngineSettleMs + 2000);
+    }
+
+    void landingSwitchHandsTheAircraftToTheLanding()
+    {
+        const QString airports = m_dir->filePath(QStringLiteral("apt.dat.gz"));
+        QVERIFY(writeAirportsFixture(airports));
+        m_session->setAirportsFile(airports);
+        // 4 NM before Honolulu's 08L, on its path, flying down it.
+        const double westNm = 4;
+        m_fake->packetValues.insert(QStringLiteral("/position/latitude-deg"), Phnl08LLatitude);
+        m_fake->packetValues.insert(QStringLiteral("/position/longitude-deg"),
+                                    Phnl08LLongitude -
+                                        westNm / GeoMath::NmPerDegreeLatitude /
+                                            std::cos(GeoMath::radians(Phnl08LLatitude)));
+        m_fake->packetValues.insert(QStringLiteral("/position/altitude-ft"), 1340);
+        m_fake->packetValues.insert(QStringLiteral("/orientation/heading-deg"), 90);
+        m_fake->packetValues.insert(
+            QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"), 70);
+        m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 0);
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        const auto landingSwitch = [](quint8 on) {
+            return onClientThread([on] {
+                quint8 value = on;
+                return writexbytes(1, LandingSwitch, &value);
+            });
+        };
+        QCOMPARE(landingSwitch(1), std::optional<int16_t>(1));
+        const QString final = QStringLiteral("set /autopilot/navoria/locks/landing 2");
+        QTRY_VERIFY(m_fake->sets().contains(final));
+        QVERIFY(logged(m_log, QStringLiteral("landing on runway 08L")));
+        QVERIFY(m_fake->sets().contains(QStringLiteral("set /autopilot/KAP140/locks/roll-axis 0")));
+        // While it flies, a client's autopilot switches leave the modes alone.
+        QVERIFY(onClientThread([] {
+                    const qint32 on = 1;
+                    return writeDWORD(AutopilotMaster, &on);
+                }) == std::optional<int16_t>(1));
+        QTest::qWait(300);
+        QVERIFY(
+            !m_fake->sets().contains(QStringLiteral("set /autopilot/KAP140/locks/roll-axis 1")));
+        // Switched off, the controllers let go.
+        QCOMPARE(landingSwitch(0), std::optional<int16_t>(1));
+        QTRY_VERIFY(
+            m_fake->sets().contains(QStringLiteral("set /autopilot/navoria/locks/landing 0")));
+        QVERIFY(!m_session->landing().flies());
     }
 
     void writtenPauseReadsBackBeforeFlightGearReportsIt()
