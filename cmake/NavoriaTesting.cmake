@@ -2,29 +2,65 @@
 # One QtTest executable per class or folder, linked against the libraries it
 # tests (never recompiling their sources) and run headless under CTest.
 #
-#   navoria_add_test(NAME test_name SOURCES a.cpp ... LIBS lib ... [X11])
+#   navoria_add_test(NAME test_name SOURCES a.cpp ... LIBS lib ... [X11]
+#                    [TIMEOUT seconds] [COST seconds] [PARTS part=function,function ...])
 #
 # X11 runs the test under xvfb-run, for behaviour that needs a real X server
 # (global keys, the tray), with openbox and trayer's notification area started
 # by scripts/desktop-session.sh; every other test uses the offscreen platform.
+#
+# COST is about how long the test runs: ctest -j starts the longest first, so
+# that they do not end the run alone; a fresh build has no times of its own yet.
+#
+# PARTS runs a long program as several CTest tests, test_name_part each running
+# the test functions named after it, so that ctest -j spreads the program over
+# the processors. Every function of the program must be in one part: a further
+# test, test_name_parts, fails on a function left out or named twice.
 
 find_program(XVFB_RUN xvfb-run)
 
 function(navoria_add_test)
-    cmake_parse_arguments(T "X11" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "X11" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE navoria_settings Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(platform offscreen)
+    set(runner)
     if(T_X11)
         if(NOT XVFB_RUN)
             message(FATAL_ERROR "${T_NAME} needs xvfb-run (Debian package xvfb)")
         endif()
         # Under a window manager and a notification area, as on a user's desktop.
-        add_test(NAME ${T_NAME} COMMAND ${XVFB_RUN} -a
-                 ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh $<TARGET_FILE:${T_NAME}>)
-        set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
-    else()
-        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-        set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        set(platform xcb)
+        set(runner ${XVFB_RUN} -a ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh)
     endif()
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
+    if(T_TIMEOUT)
+        list(APPEND properties TIMEOUT ${T_TIMEOUT})
+    endif()
+    if(T_COST)
+        list(APPEND properties COST ${T_COST})
+    endif()
+    if(NOT T_PARTS)
+        add_test(NAME ${T_NAME} COMMAND ${runner} $<TARGET_FILE:${T_NAME}>)
+        set_tests_properties(${T_NAME} PROPERTIES ${properties})
+        return()
+    endif()
+    set(every)
+    foreach(part IN LISTS T_PARTS)
+        string(REGEX MATCH "^([A-Za-z0-9_]+)=(.+)$" matched "${part}")
+        if(NOT matched)
+            message(FATAL_ERROR "${T_NAME}: a part is name=function,function, not '${part}'")
+        endif()
+        string(REPLACE "," ";" functions "${CMAKE_MATCH_2}")
+        list(APPEND every ${functions})
+        add_test(NAME ${T_NAME}_${CMAKE_MATCH_1}
+                 COMMAND ${runner} $<TARGET_FILE:${T_NAME}> ${functions})
+        set_tests_properties(${T_NAME}_${CMAKE_MATCH_1} PROPERTIES ${properties})
+    endforeach()
+    string(REPLACE ";" "," every "${every}")
+    add_test(NAME ${T_NAME}_parts
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${T_NAME}> -DFUNCTIONS=${every}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/TestParts.cmake)
+    set_tests_properties(${T_NAME}_parts PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -221,10 +221,7 @@ private Q_SLOTS:
     // the menu is back to idle.
     void crashDuringTheRollEndsWithTheMessage()
     {
-        m_link->FS98Disconnect();
-        m_simulator.stop();
-        startSimulator({QStringLiteral("--block-runways")});
-        connectLink();
+        restartSimulator({QStringLiteral("--block-runways")});
         placeOnRunway();
         hideMainScreen();
         m_messages.clear();
@@ -245,10 +242,7 @@ private Q_SLOTS:
     // down near the ground on the way, and lands there.
     void denverToColoradoSpringsOverRisingGround()
     {
-        m_link->FS98Disconnect();
-        m_simulator.stop();
-        startSimulator({}, 16);
-        connectLink();
+        restartSimulator({}, 16);
         chooseRunway(Departure, QStringLiteral("17L"), Denver, Colorado);
         chooseRunway(Destination, QStringLiteral("35R"), ColoradoSprings, Colorado);
         m_link->setFS98PlaneHeading(39.5);
@@ -299,9 +293,11 @@ private Q_SLOTS:
 
     // Departure and destination both Chicago Midway with LandMe: no landing is
     // armed on the ground nor while the takeoff climbs; once the takeoff has
-    // handed over, LandMe lands the aircraft back at Midway.
+    // handed over, LandMe lands the aircraft back at Midway. At 16 times, as the
+    // flight from Denver, so that it runs alone as it runs after that one.
     void landMeAtTheDepartureWaitsForTheTakeoff()
     {
+        restartSimulator({}, 16);
         const QString illinois = QStringLiteral("United States - Illinois");
         const QString midway = QStringLiteral("[Chicago] Chicago Midway International Airport");
         chooseRunway(Departure, QStringLiteral("13C"), midway, illinois);
@@ -339,6 +335,14 @@ private:
     void startSimulator(const QStringList &extra, int timeAcceleration = 8)
     {
         QVERIFY(m_simulator.start(m_folder, 3000, timeAcceleration, extra));
+    }
+
+    void restartSimulator(const QStringList &extra, int timeAcceleration = 8)
+    {
+        m_link->FS98Disconnect();
+        m_simulator.stop();
+        startSimulator(extra, timeAcceleration);
+        connectLink();
     }
 
     void connectLink()
