@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <algorithm>
+
 void placeTopmostCentred(QWidget *dialog)
 {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -48,7 +50,17 @@ void fomprogress::setProgressRange(int maximum)
 
 void fomprogress::setProgressValue(int value)
 {
-    m_prgbar->setValue(value);
+    // The bar is a few hundred pixels wide and a load reports every row: it
+    // moves (and repaints) only when its filled part would grow or shrink, and
+    // at both ends.
+    const qint64 low = m_prgbar->minimum();
+    const qint64 span = m_prgbar->maximum() - low;
+    const qint64 pixels = std::max(1, m_prgbar->width());
+    const auto filled = [&](qint64 at) { return span > 0 ? (at - low) * pixels / span : 0; };
+    const bool end = value <= m_prgbar->minimum() || value >= m_prgbar->maximum();
+    if (end || m_prgbar->value() < m_prgbar->minimum() ||
+        filled(value) != filled(m_prgbar->value()))
+        m_prgbar->setValue(value);
 }
 
 void fomprogress::showProgress()
