@@ -58,6 +58,9 @@ int main(int argc, char *argv[])
     const auto load = [&] { cache.loaddata(store, progress, nullptr); };
     bench::measure("loaddata", 20, 1, load);
     bench::measureProcessor("loaddata", 20, load);
+    // What start-up no longer runs: the store's own row checks, which gave the
+    // damaged counts that the load now counts on its way.
+    bench::measureProcessor("damagedRows (SQL row checks)", 10, [&] { store.damagedRows(); });
 
     bench::measure("calculate", 50, 1000, [&] { screen.calculate(); });
     screen.magmodel();
