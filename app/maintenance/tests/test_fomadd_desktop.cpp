@@ -5,8 +5,7 @@
 // main screen, and the record scroll bar pages with the keyboard. Keys and clicks are
 // made by xdotool, as a user's keyboard and pointer would make them.
 
-#include "FakeDesktop.h"
-#include "FixtureStore.h"
+#include "FixtureProgram.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
@@ -20,7 +19,6 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -75,12 +73,10 @@ private Q_SLOTS:
 
     void behavesAsItsFormUnderAWindowManager()
     {
-        QTemporaryDir folder;
-        QVERIFY(!writeFixtureStore(folder.path()).isEmpty());
-        setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
-        ProgramHub strip(std::make_unique<platform::FakeDesktop>());
+        FixtureProgram program;
         QString error;
-        QVERIFY2(strip.load(folder.path(), &error), qPrintable(error));
+        QVERIFY2(program.load(&error), qPrintable(error));
+        ProgramHub &strip = program.hub();
         fommain &main = *strip.mainScreen();
         fomadd &screen = *strip.maintenanceScreen();
 

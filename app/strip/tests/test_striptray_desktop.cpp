@@ -4,8 +4,7 @@
 // click opens the strip's menu, and the icon goes at exit. The clicks are made by
 // xdotool, as a user's pointer would make them.
 
-#include "FakeDesktop.h"
-#include "FixtureStore.h"
+#include "FixtureProgram.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "shell/ProgramHub.h"
@@ -18,7 +17,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -52,12 +50,10 @@ private Q_SLOTS:
 
     void clicksOnTheRealIcon()
     {
-        QTemporaryDir folder;
-        QVERIFY(!writeFixtureStore(folder.path()).isEmpty());
-        setMessageAnswerer([](const ShownMessage &) { return boxanswer::Ok; });
-        ProgramHub strip(std::make_unique<platform::FakeDesktop>());
+        FixtureProgram program;
         QString error;
-        QVERIFY2(strip.load(folder.path(), &error), qPrintable(error));
+        QVERIFY2(program.load(&error), qPrintable(error));
+        ProgramHub &strip = program.hub();
         ShellServices services;
         services.openUrl = [](const QUrl &) { return true; };
         services.wait = [](int) {};
