@@ -46,7 +46,7 @@ public:
     bool loaddata(ProgressDisplay &progress, QString *error);
 
     // Refills the area lists and both panels' place lists after the store was
-    // amended; defined beside the maintenance screen.
+    // amended, so an added place can be chosen at once and a deleted one is gone.
     void refilllists();
 
     // Heading and distance from the two panels' position fields to lblcourse and

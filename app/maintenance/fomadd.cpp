@@ -8,7 +8,6 @@
 #include "kit/fomprogress.h"
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "MaskedField.h"
 #include "SimbridgeControl.h"
 
@@ -399,7 +398,7 @@ void fomadd::putlon(double longitude)
 
 void fomadd::cmdposition_Click()
 {
-    SimbridgeControl *link = m_targets.mainScreen ? m_targets.mainScreen->simbridge() : nullptr;
+    SimbridgeControl *link = m_targets.link;
     if (!link)
         return;
     const double latitude = link->FS98PlaneLatitude();
@@ -462,14 +461,14 @@ void fomadd::cmdClose_Click()
         m_targets.flags->updatesuspended = false;
     if (m_targets.flightsim)
         m_targets.flightsim();
-    if (m_targets.mainScreen)
-        m_targets.mainScreen->simbridge()->setFS98Pause(false);
+    if (m_targets.link)
+        m_targets.link->setFS98Pause(false);
 }
 
 void fomadd::cmdback_Click()
 {
     hide();
-    fommain *main = m_targets.mainScreen;
+    QWidget *main = m_targets.mainScreen;
     if (m_targets.flags)
         m_targets.flags->currentscreen = QStringLiteral("main");
     if (!main)
@@ -481,12 +480,13 @@ void fomadd::cmdback_Click()
             fomprogress progress(main);
             progress.lblprogress()->setText(
                 QStringLiteral("Amending the database - Please wait.."));
-            built = main->loaddata(progress, &error);
+            built = !m_targets.loaddata || m_targets.loaddata(progress, &error);
             progress.hide();
         }
         if (!built)
             dataerror(error);
-        main->refilllists();
+        if (m_targets.refilllists)
+            m_targets.refilllists();
     }
     m_maintchanged = false;
     QCoreApplication::processEvents();

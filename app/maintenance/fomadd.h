@@ -23,15 +23,23 @@ class QPushButton;
 class QScrollBar;
 class Hintlatch;
 class MaskedField;
-class fommain;
+class ProgressDisplay;
+class SimbridgeControl;
 
-// What the screen acts on beyond itself, so that tests can give stand-ins.
+// What the screen acts on beyond itself, so that tests can give stand-ins. The
+// main screen is reached only through these: its link, the window Go Back
+// returns to, and its routines that take in an amended store.
 struct MaintenanceTargets
 {
     ProgramFlags *flags = nullptr;
-    fommain *mainScreen = nullptr;      // its link, cache and lists
+    SimbridgeControl *link = nullptr;   // the main screen's
+    QWidget *mainScreen = nullptr;      // shown again at Go Back
     std::function<bool()> flightsim;    // refreshes simavailable
     std::function<bool()> pauseChecked; // the strip's "Toggle pause automatic updating"
+    // Rebuilds the main screen's cache of active locations from the store.
+    std::function<bool(ProgressDisplay &progress, QString *error)> loaddata;
+    // Refills the main screen's lists from the rebuilt cache and the store.
+    std::function<void()> refilllists;
 };
 
 class fomadd : public QWidget

@@ -228,11 +228,17 @@ void ProgramHub::attachTowerView()
 // window and the strip's pause item.
 void ProgramHub::loadMaintenance(int highestLocId)
 {
+    fommain *main = m_fommain.get();
     MaintenanceTargets targets;
     targets.flags = &flags();
-    targets.mainScreen = m_fommain.get();
+    targets.link = main->simbridge();
+    targets.mainScreen = main;
     targets.flightsim = [this] { return simulatorWindow().flightsim(); };
     targets.pauseChecked = [this] { return menu().mpoppause->isChecked(); };
+    targets.loaddata = [main](ProgressDisplay &progress, QString *error) {
+        return main->loaddata(progress, error);
+    };
+    targets.refilllists = [main] { main->refilllists(); };
     m_fomadd = std::make_unique<fomadd>(std::move(targets));
     QString error;
     // The store has just been read, so this only fails if the file went away in

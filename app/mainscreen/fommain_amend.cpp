@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's lists refilled once the maintenance screen has amended the
 // store, so an added place can be chosen at once and a deleted one is gone.
-#include "mainscreen/fommain.h"
+#include "fommain.h"
 
 #include "kit/Controls.h"
 
