@@ -7,6 +7,7 @@
 // and of the where-am-I dialog over the simulator's window are saved there.
 
 #include "glidepane/Glidepane.h"
+#include "kit/ControlTag.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
@@ -204,12 +205,12 @@ void TestSearchEndToEnd::findsPlacesAroundTheAircraft()
     QVERIFY(expected.size() >= NearestCount);
     for (int k = 1; k <= 5; ++k) {
         const Airport &a = expected[static_cast<size_t>(k - 1)];
-        QCOMPARE(nearest.cmdnearest(k)->property("Tag").toString(), a.name);
-        QCOMPARE(nearest.sspneararea(k)->property("Tag").toString(), a.area);
+        QCOMPARE(nearest.cmdnearest(k)->property(TagProperty).toString(), a.name);
+        QCOMPARE(nearest.sspneararea(k)->property(TagProperty).toString(), a.area);
         const double shown = nearest.sspnearval(k)->text().chopped(2).toDouble();
         QVERIFY2(std::abs(shown - a.nm) < 0.15, qPrintable(nearest.sspnearval(k)->text()));
     }
-    QCOMPARE(nearest.cmdnearest(1)->property("Tag").toString(), OHare);
+    QCOMPARE(nearest.cmdnearest(1)->property(TagProperty).toString(), OHare);
     // The last row holds the 25th nearest.
     QVERIFY(std::abs(nearest.sspnearval(NearestCount)->text().chopped(2).toDouble() -
                      expected[NearestCount - 1].nm) < 0.15);

@@ -4,6 +4,7 @@
 #include "glidepane/Glidepane.h"
 #include "glidepane/Twips.h"
 #include "kit/Controls.h"
+#include "kit/ControlTag.h"
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
 #include "mainscreen/fommain.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const char *const TagProperty = "Tag";
 const quint32 ListGrey = 0x00C0C0C0;
 const double RowTop = 48;
 const double RowPitch = 336;

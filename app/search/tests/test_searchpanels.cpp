@@ -6,6 +6,7 @@
 #include "automation/SimulatorWindow.h"
 #include "FakeDesktop.h"
 #include "glidepane/Glidepane.h"
+#include "kit/ControlTag.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "nav/NumberFormat.h"
@@ -221,7 +222,7 @@ void TestSearchPanels::nearestListsThreeMatchesAndBlankRows()
     QCOMPARE(n.sfrmnearest()->Value(), qint16(0));
     // The place at the departure itself first, its long area cut to 20 characters.
     QCOMPARE(n.sspneararea(1)->text(), QStringLiteral("South Downs and The ...."));
-    QCOMPARE(n.sspneararea(1)->property("Tag").toString(), LongArea);
+    QCOMPARE(n.sspneararea(1)->property(TagProperty).toString(), LongArea);
     QCOMPARE(n.cmdnearest(1)->text(), Strip);
     QCOMPARE(n.sspnearval(1)->text(), QStringLiteral(".NM"));
     QCOMPARE(n.cmdnearest(2)->text(), Heathrow);
