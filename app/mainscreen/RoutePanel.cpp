@@ -217,11 +217,20 @@ RoutePanel buildRoutePanel(QWidget *page, RouteEnd end, QPushButton **extraButto
     return p;
 }
 
+QString noPositionText()
+{
+    return QStringLiteral("Latitude/longitude to be selected");
+}
+
 RoutePlaceTexts RoutePanel::placeTexts(int locid) const
 {
     RoutePlaceTexts place;
     place.locid = locid;
+    place.area = cboareas->currentText();
+    place.name = cbolocations->currentText();
+    place.fromStore = optdatalocation->isChecked();
     place.runway = cborunways->currentText();
+    place.positioned = lblposition->text() != noPositionText();
     place.latitude = {lblnorthsouth->text(), lblnorthsouthd->text(), lblnorthsouthm->text(),
                       lblnorthsouths->text()};
     place.longitude = {lblwesteast->text(), lblwesteastd->text(), lblwesteastm->text(),

@@ -73,6 +73,9 @@ struct RoutePanel
     RoutePlaceTexts placeTexts(int locid) const;
 };
 
+// What a cleared panel says in place of a position.
+QString noPositionText();
+
 // Builds the panel for one RouteEnd inside page at its design place. The
 // departure panel also gets cmdgetposition, the destination panel cmdfind and
 // ribrunwaylimit(1); those are returned through the out parameters.

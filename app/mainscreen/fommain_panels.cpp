@@ -99,7 +99,7 @@ void fommain::clearPanel(RouteEnd end)
     for (QLabel *detail : {p.lblairportvor, p.lblrunwaytype, p.lblrunwaylength, p.lblrunwayhead,
                            p.lblrunwayils, p.lblcontrol, p.lblrunwayelev, p.lblfuel})
         detail->clear();
-    p.lblposition->setText(QStringLiteral("Latitude/longitude to be selected"));
+    p.lblposition->setText(noPositionText());
     p.ribposition->hide();
     m_fieldelevation[end].reset();
 }

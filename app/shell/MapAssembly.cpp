@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MapAssembly.h"
 
+#include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
+#include "ProgramHub.h"
 #include "search/fomwhere.h"
 #include "search/NearestPanel.h"
 #include "search/SearchPanels.h"
-#include "kit/MessageBox.h"
 #include "SimbridgeControl.h"
-#include "ProgramHub.h"
 #include "strip/StripMenu.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QRadioButton>
 #include <QStandardPaths>
 
 namespace {
-
-// What a cleared panel says in place of a position.
-const QString NoPositionYet = QStringLiteral("Latitude/longitude to be selected");
 
 const QString OutsideCriteria =
     QStringLiteral("This location falls outside the currently specified criteria.  Please click "
@@ -42,6 +36,7 @@ MapAssembly *MapAssembly::attach(ProgramHub &strip)
 MapAssembly::MapAssembly(ProgramHub &strip)
     : QObject(strip.mainScreen())
     , m_strip(strip)
+    , m_figures(strip.mainScreen()->figures())
 {
     fommain &screen = *strip.mainScreen();
     MapServices services;
@@ -62,20 +57,20 @@ MapAssembly::MapAssembly(ProgramHub &strip)
 
 std::optional<MapRouteEnd> MapAssembly::routeEnd(int end) const
 {
-    const RoutePanel &panel = m_strip.mainScreen()->panel(end == 0 ? Departure : Destination);
-    if (panel.lblposition->text() == NoPositionYet)
+    const RoutePlaceTexts place = m_strip.mainScreen()->place(end == 0 ? Departure : Destination);
+    if (!place.positioned)
         return std::nullopt;
+    const auto &[latLetter, latDegrees, latMinutes, latHundredths] = place.latitude;
+    const auto &[lonLetter, lonDegrees, lonMinutes, lonHundredths] = place.longitude;
     const MinuteCoordinate latitude =
-        MinuteCoordinate::fromTexts(panel.lblnorthsouth->text(), panel.lblnorthsouthd->text(),
-                                    panel.lblnorthsouthm->text(), panel.lblnorthsouths->text());
+        MinuteCoordinate::fromTexts(latLetter, latDegrees, latMinutes, latHundredths);
     const MinuteCoordinate longitude =
-        MinuteCoordinate::fromTexts(panel.lblwesteast->text(), panel.lblwesteastd->text(),
-                                    panel.lblwesteastm->text(), panel.lblwesteasts->text());
+        MinuteCoordinate::fromTexts(lonLetter, lonDegrees, lonMinutes, lonHundredths);
     MapRouteEnd shown;
     shown.position = {latitude.signedDegrees(hemisphere::South),
                       longitude.signedDegrees(hemisphere::West)};
-    if (panel.optdatalocation->isChecked())
-        shown.locid = locidOf(panel.cboareas->currentText(), panel.cbolocations->currentText());
+    if (place.fromStore)
+        shown.locid = locidOf(place.area, place.name);
     return shown;
 }
 
@@ -91,12 +86,12 @@ int MapAssembly::locidOf(const QString &area, const QString &name) const
 
 QString MapAssembly::headingText() const
 {
-    return m_strip.mainScreen()->lblcourse()->text();
+    return m_figures.heading();
 }
 
 QString MapAssembly::distanceText() const
 {
-    return m_strip.mainScreen()->lbldist()->text();
+    return m_figures.distance();
 }
 
 void MapAssembly::chooseAsDeparture(int locid)

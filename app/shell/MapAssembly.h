@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map of the flight put together with the program's screens: it reads the
-// route from the main screen, the results from the searches and the aircraft
-// from the main screen's link, chooses places through the main screen's own
-// routines, and opens from the main screen's map button and the strip's menu.
+// route from the main screen's views of its places and figures, the results
+// from the searches and the aircraft from the main screen's link, chooses places
+// through the main screen's own routines, and opens from the main screen's map
+// button and the strip's menu.
 
 #include "map/fommap.h"
+#include "seams/RouteFigures.h"
 
 #include <QObject>
 
@@ -47,5 +49,6 @@ private:
     bool linkUp() const;
 
     ProgramHub &m_strip;
+    RouteFigures m_figures;
     std::unique_ptr<fommap> m_map;
 };
