@@ -4,7 +4,7 @@
 #include "kit/Controls.h"
 #include "kit/ProgramFlags.h"
 #include "kit/Twips.h"
-#include "strip/HotKeys.h"
+#include "seams/HotKeySwitch.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -132,7 +132,7 @@ QString AccessKeysFrame::keyListLine(int list, int line)
     return QString::fromLatin1(lines.at(static_cast<size_t>(line)));
 }
 
-AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *page)
+AccessKeysFrame::AccessKeysFrame(ProgramFlags &flags, HotKeySwitch *keys, QWidget *page)
     : QGroupBox(QStringLiteral("Short-cut Keys Access"), page)
     , m_flags(flags)
     , m_keys(keys)

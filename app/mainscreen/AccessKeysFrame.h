@@ -9,7 +9,7 @@
 
 #include <array>
 
-class HotKeys;
+class HotKeySwitch;
 class QLabel;
 struct ProgramFlags;
 
@@ -54,7 +54,7 @@ public:
 
     // The frame switches keys on and off; without keys that can be read it shows
     // the switch off and says why.
-    AccessKeysFrame(ProgramFlags &flags, HotKeys *keys, QWidget *page);
+    AccessKeysFrame(ProgramFlags &flags, HotKeySwitch *keys, QWidget *page);
 
     // The switch and set buttons: 0 on, 1 off, 2 choose "Shift+ALT+key",
     // 4 choose "Shift+key"; 3 and 5, the faces of the chosen set, do nothing.
@@ -78,7 +78,7 @@ private:
     void setTimer(bool on);
 
     ProgramFlags &m_flags;
-    HotKeys *m_keys;
+    HotKeySwitch *m_keys;
     std::array<AccessFaceButton *, 6> m_cmdaccess{};
     QWidget *m_picaccess = nullptr;
     std::array<QWidget *, 2> m_pickeylist{};

@@ -12,7 +12,6 @@
 #include "kit/Twips.h"
 #include "nav/Course.h"
 #include "SimbridgeControl.h"
-#include "strip/fomlonglatcall.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,12 +31,11 @@ const QString Caption = QStringLiteral("'Navoria' - (Main Screen-Flight Clearanc
 
 } // namespace
 
-fommain::fommain(ProgramFlags &flags, fomlonglatcall *strip, const Overlays &addOverlays,
-                 QWidget *parent)
+fommain::fommain(ProgramFlags &flags, StripView strip, const Overlays &addOverlays, QWidget *parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_flags(flags)
-    , m_strip(strip)
+    , m_strip(std::move(strip))
 {
     setObjectName(QStringLiteral("fommain"));
     setWindowTitle(Caption);
@@ -63,8 +61,7 @@ void fommain::buildFrame(const Overlays &addOverlays)
         connect(m_cmdpage[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { cmdpage_Click(i + 1); });
     }
-    m_accesskeys =
-        new AccessKeysFrame(m_flags, m_strip ? &m_strip->hotkeys() : nullptr, m_picpage[1]);
+    m_accesskeys = new AccessKeysFrame(m_flags, m_strip.hotkeys, m_picpage[1]);
 
     QPushButton *unused = nullptr;
     m_panels[Departure] = buildRoutePanel(m_picpage[0], Departure, &m_cmdgetposition, &unused);
@@ -311,10 +308,8 @@ void fommain::calculate()
         formatCourse(magneticHeading(course.course, declination), course.distance);
     m_lblcourse->setText(texts.headingText);
     m_lbldist->setText(texts.distanceText);
-    if (m_strip) {
-        m_strip->lblcourse()->setText(texts.headingText);
-        m_strip->lbldist()->setText(texts.distanceText);
-    }
+    if (m_strip.display)
+        m_strip.display->showFigures(texts.headingText, texts.distanceText);
 }
 
 RouteFigures fommain::figures() const

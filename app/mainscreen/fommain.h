@@ -8,6 +8,7 @@
 #include "nav/MagneticModel.h"
 #include "RoutePanel.h"
 #include "seams/RouteFigures.h"
+#include "seams/StripView.h"
 #include "store/LocationCache.h"
 #include "store/LocationStore.h"
 
@@ -24,7 +25,6 @@ class QPushButton;
 class CourseFollowing;
 class Hintlatch;
 class SimbridgeControl;
-class fomlonglatcall;
 
 class fommain : public QWidget
 {
@@ -35,7 +35,7 @@ public:
     // builds them where they stand among the screen's own controls, which keeps
     // the stacking, the layout and the tab order as designed.
     using Overlays = std::function<void(fommain &)>;
-    fommain(ProgramFlags &flags, fomlonglatcall *strip, const Overlays &addOverlays = {},
+    fommain(ProgramFlags &flags, StripView strip, const Overlays &addOverlays = {},
             QWidget *parent = nullptr);
 
     // Prepares the screen: opens the store, loads the magnetic model, fills the
@@ -164,7 +164,7 @@ private:
     void optdatalocation_Click(RouteEnd end);
 
     ProgramFlags &m_flags;
-    fomlonglatcall *m_strip;
+    StripView m_strip;
     LocationStore m_datlocations;
     LocationStore m_datfind;
     LocationCache m_cache;

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main screen's second page: course following and the aircraft status,
-// wired to the screen's routines, its link and the strip's menu.
+// wired to the screen's routines, its link and the strip's menu items.
 #include "automation/CourseFollowing.h"
 #include "automation/SimulatorInstallation.h"
-#include "automation/SimulatorWindow.h"
 #include "fommain.h"
 #include "Platform.h"
-#include "strip/fomlonglatcall.h"
-#include "strip/StripMenu.h"
 
-#include <QAction>
-#include <QMenu>
 #include <QPushButton>
 
 #include <memory>
@@ -20,7 +15,7 @@ void fommain::buildHeadingPage(QWidget *page)
     std::shared_ptr<platform::Registry> registry = platform::systemRegistry();
     CourseFollowing::Services services;
     services.flightsim = [this] {
-        return m_strip ? m_strip->simulatorWindow().flightsim() : m_flags.simavailable;
+        return m_strip.flightsim ? m_strip.flightsim() : m_flags.simavailable;
     };
     services.getcurlocation = [this] { getcurlocation(); };
     services.calculate = [this] { calculate(); };
@@ -41,22 +36,13 @@ void fommain::buildHeadingPage(QWidget *page)
     QList<QWidget *> buttons{m_cmdgetposition};
     if (auto *tower = findChild<QPushButton *>(QStringLiteral("cmdsettower(2)")))
         buttons.append(tower);
-    if (!m_strip) {
-        m_coursefollowing->setResetTargets(buttons, {}, nullptr);
-        return;
-    }
-    const StripMenu &menu = m_strip->menu();
-    m_coursefollowing->setResetTargets(buttons,
-                                       {menu.mpopctower->menuAction(), menu.mpoppause,
-                                        menu.mpoprecalc, menu.mpopupdate, menu.mpopupdateposition,
-                                        menu.mpopwhere->menuAction()},
-                                       menu.mpopupdate);
+    m_coursefollowing->setResetTargets(buttons, m_strip.courseItems, m_strip.updateItem);
 }
 
 void fommain::simulatorgone(bool gone)
 {
     setHeader(Departure, gone ? QStringLiteral("DEPARTURE - (SIMULATOR CLOSED)")
                               : QStringLiteral("DEPARTURE"));
-    if (m_strip)
-        m_strip->simulatorgone(gone);
+    if (m_strip.display)
+        m_strip.display->simulatorgone(gone);
 }

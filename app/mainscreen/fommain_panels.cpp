@@ -5,7 +5,6 @@
 
 #include "kit/Controls.h"
 #include "kit/MessageBox.h"
-#include "strip/fomlonglatcall.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -151,13 +150,13 @@ void fommain::listRunways(RouteEnd end, int locid)
     const QStringList runways =
         m_datlocations.runwaysOfLocation(locid, limited ? runwaycriteria : SqlCondition{});
     fillSorted(p.cborunways, runways);
-    if (end == Destination && m_strip)
-        fillSorted(m_strip->cborunways(), runways);
+    if (end == Destination && m_strip.display)
+        m_strip.display->listRunways(runways);
     if (p.cborunways->count() == 0)
         return;
     selectEntry(p.cborunways, 0);
-    if (end == Destination && m_strip)
-        m_strip->cborunways()->setCurrentIndex(0);
+    if (end == Destination && m_strip.display)
+        m_strip.display->chooseRunway(0);
 }
 
 void fommain::cboareas_Click(RouteEnd end)
@@ -173,8 +172,8 @@ void fommain::cboareas_Click(RouteEnd end)
     }
     fillSorted(p.cbolocations, m_datlocations.flyableNamesInArea(area, destcriteria));
     clstodetails();
-    if (m_strip)
-        fillSorted(m_strip->cborunways(), {});
+    if (m_strip.display)
+        m_strip.display->listRunways({});
     updatedetails();
     // An area with nothing that meets the criteria leaves the destination list.
     if (!area.isEmpty() && p.cbolocations->count() == 0 && !nearestpending) {
@@ -188,8 +187,8 @@ void fommain::cbolocations_Click(RouteEnd end)
 {
     const RoutePanel &p = m_panels[end];
     fillSorted(p.cborunways, {});
-    if (m_strip)
-        fillSorted(m_strip->cborunways(), {});
+    if (m_strip.display)
+        m_strip.display->listRunways({});
     const auto row = m_datlocations.locationByAreaAndName(p.cboareas->currentText(),
                                                           p.cbolocations->currentText());
     // The lists only offer what the store holds; a row gone since (the store
@@ -287,13 +286,9 @@ void fommain::optmanlocation_Click(RouteEnd end)
         return;
     }
     m_cmdfind->setEnabled(false);
-    if (!m_strip)
-        return;
-    m_strip->lblarea()->setText(QStringLiteral("Destination is currently in manual mode"));
-    for (QLabel *detail : {m_strip->lblname(), m_strip->lblrunwayheading(), m_strip->lblrunwayils(),
-                           m_strip->lblrunwaytype(), m_strip->lblcontroltower()})
-        detail->clear();
-    m_strip->cborunways()->setCurrentIndex(-1);
+    if (m_strip.display)
+        m_strip.display->showManualDestination(
+            QStringLiteral("Destination is currently in manual mode"));
 }
 
 void fommain::optdatalocation_Click(RouteEnd end)
@@ -361,16 +356,17 @@ bool fommain::makedeparture(const QString &area, const QString &name)
 
 void fommain::updatedetails()
 {
-    if (!m_strip)
+    if (!m_strip.display)
         return;
     const RoutePanel &p = m_panels[Destination];
-    m_strip->lblarea()->setText(p.cboareas->currentText());
-    m_strip->lblname()->setText(p.cbolocations->currentText());
-    m_strip->lblheight()->setText(p.lblrunwayelev->text() +
-                                  QStringLiteral(" Feet above sea level"));
-    m_strip->cborunways()->setCurrentIndex(p.cborunways->currentIndex());
-    m_strip->lblrunwayheading()->setText(p.lblrunwayhead->text());
-    m_strip->lblrunwayils()->setText(p.lblrunwayils->text());
-    m_strip->lblrunwaytype()->setText(p.lblrunwaytype->text());
-    m_strip->lblcontroltower()->setText(p.lblcontrol->text());
+    DestinationTexts shown;
+    shown.area = p.cboareas->currentText();
+    shown.name = p.cbolocations->currentText();
+    shown.height = p.lblrunwayelev->text() + QStringLiteral(" Feet above sea level");
+    shown.runway = p.cborunways->currentIndex();
+    shown.runwayheading = p.lblrunwayhead->text();
+    shown.runwayils = p.lblrunwayils->text();
+    shown.runwaytype = p.lblrunwaytype->text();
+    shown.controltower = p.lblcontrol->text();
+    m_strip.display->showDestination(shown);
 }

@@ -14,6 +14,7 @@
 #include "maintenance/fomadd.h"
 #include "search/fomwhere.h"
 #include "search/SearchPanels.h"
+#include "strip/HotKeys.h"
 #include "strip/StripHooks.h"
 #include "strip/StripMenu.h"
 
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -72,7 +74,7 @@ bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *tit
     placeAtTopOfScreen();
 
     m_fommain = std::make_unique<fommain>(
-        flags(), this, [this](fommain &screen) { m_search = new SearchPanels(screen); });
+        flags(), stripView(), [this](fommain &screen) { m_search = new SearchPanels(screen); });
     setTargets(stripTargets());
     // Before the load, so that the screen's layout records the tower dialog too.
     attachTakeoff();
@@ -101,6 +103,25 @@ bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *tit
     QCoreApplication::processEvents();
     m_fommain->show();
     return true;
+}
+
+// The main screen shows the course on the strip, switches its keys and resets
+// its menu items with its own buttons.
+StripView ProgramHub::stripView()
+{
+    const StripMenu &items = menu();
+    StripView view;
+    view.display = this;
+    view.hotkeys = &hotkeys();
+    view.flightsim = [this] { return simulatorWindow().flightsim(); };
+    view.courseItems = {items.mpopctower->menuAction(),
+                        items.mpoppause,
+                        items.mpoprecalc,
+                        items.mpopupdate,
+                        items.mpopupdateposition,
+                        items.mpopwhere->menuAction()};
+    view.updateItem = items.mpopupdate;
+    return view;
 }
 
 StripTargets ProgramHub::stripTargets()

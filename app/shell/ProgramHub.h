@@ -4,6 +4,7 @@
 // It loads the main screen with its search panels, takeoff and tower views, the
 // maintenance screen and the where-am-I dialog, and hands each what it acts on.
 
+#include "seams/StripView.h"
 #include "store/LocationStore.h"
 #include "strip/fomlonglatcall.h"
 
@@ -48,6 +49,7 @@ private:
     void attachTakeoff();
     void attachTowerView();
     void loadMaintenance(int highestLocId);
+    StripView stripView();
     StripTargets stripTargets();
     bool whereami(WhereKind kind);
 

@@ -6,6 +6,7 @@
 // Alt with a letter.
 
 #include "KeyState.h"
+#include "seams/HotKeySwitch.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +21,7 @@ class QTimer;
 class fomlonglatcall;
 struct ProgramFlags;
 
-class HotKeys : public QObject
+class HotKeys : public QObject, public HotKeySwitch
 {
     Q_OBJECT
 
@@ -88,14 +89,14 @@ public:
     void setKeyState(std::unique_ptr<platform::KeyState> keys);
 
     // The switch "Use access keys": off, no key is looked at.
-    void setEnabled(bool on);
+    void setEnabled(bool on) override;
     bool enabled() const { return m_enabled; }
 
     QTimer *timkeys() const { return m_timkeys; }
     // Whether the keyboard gives news of presses, so that an idle keyboard is not read.
     bool wakesOnKeys() const { return m_news != nullptr; }
-    bool available() const { return m_keys->available(); }
-    QString unavailableReason() const { return m_keys->unavailableReason(); }
+    bool available() const override { return m_keys->available(); }
+    QString unavailableReason() const override { return m_keys->unavailableReason(); }
 
     // One tick: reads the keyboard once and runs the command of every key of the
     // active set that has gone down with its modifiers since the last reading, in

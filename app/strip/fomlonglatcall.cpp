@@ -133,6 +133,43 @@ void fomlonglatcall::simulatorgone(bool gone)
     m_lblsimgone->setVisible(gone);
 }
 
+void fomlonglatcall::showFigures(const QString &heading, const QString &distance)
+{
+    m_lblcourse->setText(heading);
+    m_lbldist->setText(distance);
+}
+
+void fomlonglatcall::showDestination(const DestinationTexts &destination)
+{
+    m_lblarea->setText(destination.area);
+    m_lblname->setText(destination.name);
+    m_lblheight->setText(destination.height);
+    m_cborunways->setCurrentIndex(destination.runway);
+    m_lblrunwayheading->setText(destination.runwayheading);
+    m_lblrunwayils->setText(destination.runwayils);
+    m_lblrunwaytype->setText(destination.runwaytype);
+    m_lblcontroltower->setText(destination.controltower);
+}
+
+void fomlonglatcall::showManualDestination(const QString &note)
+{
+    m_lblarea->setText(note);
+    for (QLabel *detail :
+         {m_lblname, m_lblrunwayheading, m_lblrunwayils, m_lblrunwaytype, m_lblcontroltower})
+        detail->clear();
+    m_cborunways->setCurrentIndex(-1);
+}
+
+void fomlonglatcall::listRunways(const QStringList &runways)
+{
+    fillSorted(m_cborunways, runways);
+}
+
+void fomlonglatcall::chooseRunway(int index)
+{
+    m_cborunways->setCurrentIndex(index);
+}
+
 QWidget *fomlonglatcall::buildDetailPage(int index)
 {
     QWidget *page =

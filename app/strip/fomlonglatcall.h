@@ -7,6 +7,7 @@
 
 #include "kit/ProgramFlags.h"
 #include "nav/LongitudeFeet.h"
+#include "seams/RouteDisplay.h"
 #include "seams/WhereKind.h"
 #include "StripHooks.h"
 
@@ -51,7 +52,8 @@ struct StripTargets
     std::function<bool(WhereKind)> whereami;
 };
 
-class fomlonglatcall : public QWidget
+// The strip is where the main screen shows the course beside itself (RouteDisplay).
+class fomlonglatcall : public QWidget, public RouteDisplay
 {
     Q_OBJECT
 
@@ -79,7 +81,7 @@ public:
     QLabel *lblsimgone() const { return m_lblsimgone; }
     // The simulator has gone (true): the course read from it is cleared and the
     // top row says so; false when it is back.
-    void simulatorgone(bool gone);
+    void simulatorgone(bool gone) override;
     QLabel *lblarea() const { return m_lblarea; }
     QLabel *lblname() const { return m_lblname; }
     QLabel *lblheight() const { return m_lblheight; }
@@ -93,6 +95,13 @@ public:
     QWidget *picdetail(int index) const { return m_picdetail.at(static_cast<size_t>(index)); }
     QPushButton *cmdnext(int index) const { return m_cmdnext.at(static_cast<size_t>(index)); }
     QLabel *lblpop(int index) const { return m_lblpop.at(static_cast<size_t>(index)); }
+
+    // The course and destination as the main screen hands them over.
+    void showFigures(const QString &heading, const QString &distance) override;
+    void showDestination(const DestinationTexts &destination) override;
+    void showManualDestination(const QString &note) override;
+    void listRunways(const QStringList &runways) override;
+    void chooseRunway(int index) override;
 
     // The strip's commands, run by the popup menu and the hot keys. Those gated by
     // their menu item do nothing while the item is disabled.
