@@ -8,6 +8,7 @@
 #include "nav/MagneticModel.h"
 #include "RoutePanel.h"
 #include "seams/RouteFigures.h"
+#include "seams/SearchView.h"
 #include "seams/StripView.h"
 #include "store/LocationCache.h"
 #include "store/LocationStore.h"
@@ -26,7 +27,8 @@ class CourseFollowing;
 class Hintlatch;
 class SimbridgeControl;
 
-class fommain : public QWidget
+// The state the screen shares with its searches (SearchState) is the screen's own.
+class fommain : public QWidget, public SearchState
 {
     Q_OBJECT
 
@@ -108,15 +110,9 @@ public:
     MagneticModel &magmodel() { return m_magmodel; }
     const DesignLayout &designlayout() const { return m_designlayout; }
 
-    // State shared with the search screens.
+    // The places the panels name, and whether the destination's runways are limited.
     std::array<int, 2> routelocid{};
     bool runwaylimit = false;
-    SqlCondition destcriteria;
-    SqlCondition runwaycriteria;
-    bool nearestpending = false;
-    QString priordestarea;
-    QString priordestname;
-    int lastanswer = 0; // the button of the last message box
 
 Q_SIGNALS:
     // The map button was pressed: the program's assembly opens the map.

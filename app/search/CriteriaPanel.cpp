@@ -5,7 +5,6 @@
 #include "kit/Controls.h"
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "NearestPanel.h"
 #include "SearchControls.h"
 
@@ -25,20 +24,20 @@ const QColor StripCyan(0x00, 0xFF, 0xFF);
 
 } // namespace
 
-CriteriaPanel::CriteriaPanel(fommain &screen, NearestPanel &nearest)
-    : QObject(&screen)
-    , m_screen(screen)
+CriteriaPanel::CriteriaPanel(SearchView view, NearestPanel &nearest)
+    : QObject(view.screen)
+    , m_view(std::move(view))
     , m_nearest(nearest)
 {
     build();
-    m_screen.cmdfind()->installEventFilter(this);
-    connect(m_screen.cmdfind(), &QPushButton::clicked, this,
+    m_view.cmdfind->installEventFilter(this);
+    connect(m_view.cmdfind, &QPushButton::clicked, this,
             [this] { cmdfind_MouseUp(Qt::LeftButton); });
 }
 
 void CriteriaPanel::build()
 {
-    QFrame *panel = placePanel(&m_screen, QStringLiteral("piccriteria"), 1014, 504, 4668, 4332);
+    QFrame *panel = placePanel(m_view.screen, QStringLiteral("piccriteria"), 1014, 504, 4668, 4332);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     setBackColour(panel, PanelGrey);
     m_piccriteria = panel;
@@ -132,10 +131,10 @@ void CriteriaPanel::fillwhereareas(const QStringList &areas)
 
 bool CriteriaPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_screen.cmdfind() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_view.cmdfind && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton && m_screen.cmdfind()->isEnabled() &&
-            m_screen.cmdfind()->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::RightButton && m_view.cmdfind->isEnabled() &&
+            m_view.cmdfind->rect().contains(mouse->position().toPoint())) {
             cmdfind_MouseUp(Qt::RightButton);
             return true;
         }
@@ -147,7 +146,7 @@ void CriteriaPanel::cmdfind_MouseUp(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton)
         return;
-    m_screen.picmain()->setEnabled(false);
+    m_view.picmain->setEnabled(false);
     m_piccriteria->raise();
     m_piccriteria->show();
     if (button == Qt::RightButton) {
@@ -159,7 +158,7 @@ void CriteriaPanel::cmdfind_MouseUp(Qt::MouseButton button)
 void CriteriaPanel::cmdcriteriacancel_Click()
 {
     m_piccriteria->hide();
-    m_screen.picmain()->setEnabled(true);
+    m_view.picmain->setEnabled(true);
 }
 
 void CriteriaPanel::optselect_Click()
@@ -200,14 +199,14 @@ CriteriaChoice CriteriaPanel::choice() const
 
 int CriteriaPanel::inform(const QString &text, const QString &title)
 {
-    m_screen.lastanswer =
-        messagebox(&m_screen, text, boxstyle::OkOnly | boxstyle::Information, title);
-    return m_screen.lastanswer;
+    m_view.state->lastanswer =
+        messagebox(m_view.screen, text, boxstyle::OkOnly | boxstyle::Information, title);
+    return m_view.state->lastanswer;
 }
 
 void CriteriaPanel::refillAreas(const QStringList &areas)
 {
-    const RoutePanel &to = m_screen.panel(Destination);
+    const RouteLists &to = m_view.destination;
     fillSorted(to.cboareas, {});
     fillSorted(to.cbolocations, {});
     fillSorted(to.cborunways, {});
@@ -222,23 +221,23 @@ void CriteriaPanel::refillAreas(const QStringList &areas)
         m_prgareas->setValue(m_prgareas->value() + 1);
     }
     fillSorted(to.cboareas, added);
-    m_screen.clstodetails();
+    m_view.clstodetails();
     m_picprgareas->hide();
     m_prgareas->setValue(0);
 }
 
 void CriteriaPanel::docriteria()
 {
-    WaitScope wait(&m_screen);
+    WaitScope wait(m_view.screen);
     const CriteriaChoice chosen = choice();
     const CriteriaConditions conditions = composeCriteria(chosen);
-    m_screen.destcriteria = conditions.dest;
-    m_screen.runwaycriteria = conditions.runway;
-    const RoutePanel &to = m_screen.panel(Destination);
-    m_screen.priordestarea = to.cboareas->currentText();
-    m_screen.priordestname = to.cbolocations->currentText();
+    m_view.state->destcriteria = conditions.dest;
+    m_view.state->runwaycriteria = conditions.runway;
+    const RouteLists &to = m_view.destination;
+    m_view.state->priordestarea = to.cboareas->currentText();
+    m_view.state->priordestname = to.cbolocations->currentText();
 
-    const LocationCache &cache = m_screen.cache();
+    const LocationCache &cache = *m_view.cache;
     const QStringList areas = criteriaAreas(cache, chosen);
     if (areas.isEmpty()) {
         wait.close();
@@ -251,14 +250,14 @@ void CriteriaPanel::docriteria()
 
     if (!chosen.nearest) {
         wait.close();
-        m_screen.makedest(m_screen.priordestarea, m_screen.priordestname,
-                          priorDestinationQuestion());
+        m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname,
+                        priorDestinationQuestion());
         m_piccriteria->hide();
-        m_screen.picmain()->setEnabled(true);
+        m_view.picmain->setEnabled(true);
         return;
     }
 
-    m_screen.nearestpending = true;
+    m_view.state->nearestpending = true;
     m_picprglocs->show();
     m_picprglocs->repaint();
     const std::vector<int> candidates = criteriaCandidates(cache, chosen);

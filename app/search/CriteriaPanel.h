@@ -4,6 +4,7 @@
 // a nearest search, turned into the destination's conditions, a refilled
 // destination area list and, for a nearest search, the nearest twenty-five.
 
+#include "seams/SearchView.h"
 #include "SearchLookups.h"
 
 #include <QObject>
@@ -18,14 +19,13 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-class fommain;
 
 class CriteriaPanel : public QObject
 {
     Q_OBJECT
 
 public:
-    CriteriaPanel(fommain &screen, NearestPanel &nearest);
+    CriteriaPanel(SearchView view, NearestPanel &nearest);
 
     // Replaces the areas offered by "Location is in:-" and selects the first.
     void fillwhereareas(const QStringList &areas);
@@ -61,7 +61,7 @@ private:
     void refillAreas(const QStringList &areas);
     int inform(const QString &text, const QString &title);
 
-    fommain &m_screen;
+    SearchView m_view;
     NearestPanel &m_nearest;
     QWidget *m_piccriteria = nullptr;
     std::array<QRadioButton *, 3> m_optselect{};

@@ -4,9 +4,9 @@
 #include "kit/Controls.h"
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "SearchControls.h"
 #include "SearchLookups.h"
+#include "store/LocationStore.h"
 #include "store/WildcardPattern.h"
 
 #include <QComboBox>
@@ -45,12 +45,12 @@ QIcon kindPicture(bool chosen)
 
 } // namespace
 
-NameSearchPanel::NameSearchPanel(fommain &screen)
-    : QObject(&screen)
-    , m_screen(screen)
+NameSearchPanel::NameSearchPanel(SearchView view)
+    : QObject(view.screen)
+    , m_view(std::move(view))
 {
     build();
-    m_cmdfindexact[0] = m_screen.findChild<QPushButton *>(QStringLiteral("cmdfindexact(0)"));
+    m_cmdfindexact[0] = m_view.screen->findChild<QPushButton *>(QStringLiteral("cmdfindexact(0)"));
     if (m_cmdfindexact[0]) {
         m_cmdfindexact[0]->setEnabled(true);
         connect(m_cmdfindexact[0], &QPushButton::clicked, this, [this] { cmdfindexact_Click(0); });
@@ -59,7 +59,8 @@ NameSearchPanel::NameSearchPanel(fommain &screen)
 
 void NameSearchPanel::build()
 {
-    QFrame *panel = placePanel(&m_screen, QStringLiteral("picfindlocation"), 150, 264, 6396, 4812);
+    QFrame *panel =
+        placePanel(m_view.screen, QStringLiteral("picfindlocation"), 150, 264, 6396, 4812);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setAutoFillBackground(true);
     m_picfindlocation = panel;
@@ -129,7 +130,7 @@ void NameSearchPanel::build()
     for (const Picture &p : pictures) {
         QPushButton *button = placeButton(options, indexedName("cmdfindexact", p.index), QString(),
                                           QString::fromLatin1(p.tip), p.left, 300, 600, 540);
-        button->setIcon(m_screen.style()->standardIcon(p.icon));
+        button->setIcon(m_view.screen->style()->standardIcon(p.icon));
         button->setIconSize(QSize(twips(360), twips(360)));
         m_cmdfindexact[static_cast<size_t>(p.index)] = button;
     }
@@ -232,7 +233,7 @@ void NameSearchPanel::cmdfindexact_Click(int index)
 {
     switch (index) {
     case 0:
-        m_screen.picmain()->setEnabled(false);
+        m_view.picmain->setEnabled(false);
         m_picfindlocation->raise();
         m_picfindlocation->show();
         m_txtexactlocation[0]->setFocus();
@@ -254,7 +255,7 @@ void NameSearchPanel::cmdfindexact_Click(int index)
         break;
     }
     case 7:
-        m_screen.picmain()->setEnabled(true);
+        m_view.picmain->setEnabled(true);
         m_picfindlocation->hide();
         break;
     default:
@@ -264,13 +265,13 @@ void NameSearchPanel::cmdfindexact_Click(int index)
 
 void NameSearchPanel::inform(const QString &text, const QString &title)
 {
-    m_screen.lastanswer =
-        messagebox(&m_screen, text, boxstyle::OkOnly | boxstyle::Information, title);
+    m_view.state->lastanswer =
+        messagebox(m_view.screen, text, boxstyle::OkOnly | boxstyle::Information, title);
 }
 
 void NameSearchPanel::search()
 {
-    WaitScope wait(&m_screen);
+    WaitScope wait(m_view.screen);
     m_cbofound->clear();
     m_lblareafound->clear();
     const QString pattern = searchPattern();
@@ -280,8 +281,7 @@ void NameSearchPanel::search()
     if (WildcardPattern::compile(m_txtexactlocation[0]->text()) &&
         WildcardPattern::compile(m_txtexactlocation[1]->text()) &&
         WildcardPattern::compile(pattern)) {
-        names =
-            namesByPattern(m_screen.datfind().database(), pattern, searchingAirports(), nullptr);
+        names = namesByPattern(m_view.datfind->database(), pattern, searchingAirports(), nullptr);
     }
     if (!names) {
         wait.close();
@@ -309,7 +309,7 @@ void NameSearchPanel::cbofound_Click()
         m_lblareafound->clear();
         return;
     }
-    if (const auto area = areaByName(m_screen.datfind().database(), name))
+    if (const auto area = areaByName(m_view.datfind->database(), name))
         m_lblareafound->setText(*area);
 }
 
@@ -318,15 +318,15 @@ void NameSearchPanel::makeDeparture()
     const QString name = m_cbofound->currentText();
     if (name.isEmpty())
         return;
-    WaitScope wait(&m_screen);
-    const RoutePanel &from = m_screen.panel(Departure);
+    WaitScope wait(m_view.screen);
+    const RouteLists &from = m_view.departure;
     from.optdatalocation->setChecked(true);
-    const QString area = areaByName(m_screen.datfind().database(), name).value_or(QString());
+    const QString area = areaByName(m_view.datfind->database(), name).value_or(QString());
     if (const int at = findExact(from.cboareas, area); at >= 0)
-        m_screen.selectEntry(from.cboareas, at);
+        m_view.selectEntry(from.cboareas, at);
     if (const int at = findExact(from.cbolocations, name); at >= 0)
-        m_screen.selectEntry(from.cbolocations, at);
-    m_screen.picmain()->setEnabled(true);
+        m_view.selectEntry(from.cbolocations, at);
+    m_view.picmain->setEnabled(true);
     m_picfindlocation->hide();
 }
 
@@ -335,14 +335,14 @@ void NameSearchPanel::makeDestination()
     const QString name = m_cbofound->currentText();
     if (name.isEmpty())
         return;
-    WaitScope wait(&m_screen);
-    m_screen.panel(Destination).optdatalocation->setChecked(true);
-    m_screen.priordestarea = areaByName(m_screen.datfind().database(), name).value_or(QString());
-    m_screen.priordestname = name;
-    m_screen.lastanswer = boxanswer::Yes;
-    m_screen.makedest(m_screen.priordestarea, m_screen.priordestname, ChosenOutside);
-    if (m_screen.lastanswer != boxanswer::Cancel) {
-        m_screen.picmain()->setEnabled(true);
+    WaitScope wait(m_view.screen);
+    m_view.destination.optdatalocation->setChecked(true);
+    m_view.state->priordestarea = areaByName(m_view.datfind->database(), name).value_or(QString());
+    m_view.state->priordestname = name;
+    m_view.state->lastanswer = boxanswer::Yes;
+    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname, ChosenOutside);
+    if (m_view.state->lastanswer != boxanswer::Cancel) {
+        m_view.picmain->setEnabled(true);
         m_picfindlocation->hide();
     }
 }

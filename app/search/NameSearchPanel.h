@@ -4,6 +4,8 @@
 // wildcards, for airports or for other places; a found place made the departure
 // or the destination.
 
+#include "seams/SearchView.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,14 +17,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class fommain;
 
 class NameSearchPanel : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit NameSearchPanel(fommain &screen);
+    explicit NameSearchPanel(SearchView view);
 
     // The family of buttons: 0 opens the panel (on the main screen's page),
     // 1 searches, 2 and 3 make the result the departure or the destination,
@@ -66,7 +67,7 @@ private:
     void makeDestination();
     void inform(const QString &text, const QString &title);
 
-    fommain &m_screen;
+    SearchView m_view;
     QWidget *m_picfindlocation = nullptr;
     std::array<QLineEdit *, 2> m_txtexactlocation{};
     std::array<QPushButton *, 8> m_cmdfindexact{};

@@ -7,7 +7,6 @@
 #include "kit/ControlTag.h"
 #include "kit/MessageBox.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "nav/Coordinates.h"
 #include "SearchControls.h"
 
@@ -62,16 +61,16 @@ QString priorDestinationQuestion()
         "Clicking no will blank the destination.");
 }
 
-NearestPanel::NearestPanel(fommain &screen)
-    : QObject(&screen)
-    , m_screen(screen)
+NearestPanel::NearestPanel(SearchView view)
+    : QObject(view.screen)
+    , m_view(std::move(view))
 {
     build();
 }
 
 void NearestPanel::build()
 {
-    QFrame *panel = placePanel(&m_screen, QStringLiteral("picnearest"), 6, 24, 6684, 5292);
+    QFrame *panel = placePanel(m_view.screen, QStringLiteral("picnearest"), 6, 24, 6684, 5292);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setAutoFillBackground(true);
     m_picnearest = panel;
@@ -126,7 +125,7 @@ void NearestPanel::build()
                560, keyTop + 360, 2400, 240);
     m_cmdhidenearest = placeButton(panel, QStringLiteral("cmdhidenearest"), QString(),
                                    QStringLiteral("Remove this dialog box"), 5820, 4140, 600, 540);
-    m_cmdhidenearest->setIcon(m_screen.style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_cmdhidenearest->setIcon(m_view.screen->style()->standardIcon(QStyle::SP_DialogCloseButton));
     m_cmdhidenearest->setIconSize(QSize(twips(360), twips(360)));
     connect(m_cmdhidenearest, &QPushButton::clicked, this, &NearestPanel::cmdhidenearest_Click);
     panel->hide();
@@ -147,19 +146,17 @@ void NearestPanel::clearRows()
 
 void NearestPanel::findnearest(const std::vector<int> &candidateids)
 {
-    m_screen.nearestpending = true;
+    m_view.state->nearestpending = true;
     // The reference point is the departure as the main screen shows it.
-    const RoutePanel &from = m_screen.panel(Departure);
-    const MinuteCoordinate longitude =
-        MinuteCoordinate::fromTexts(from.lblwesteast->text(), from.lblwesteastd->text(),
-                                    from.lblwesteastm->text(), from.lblwesteasts->text());
-    const MinuteCoordinate latitude =
-        MinuteCoordinate::fromTexts(from.lblnorthsouth->text(), from.lblnorthsouthd->text(),
-                                    from.lblnorthsouthm->text(), from.lblnorthsouths->text());
+    const RoutePlaceTexts from = m_view.departurePlace();
+    const MinuteCoordinate longitude = MinuteCoordinate::fromTexts(
+        from.longitude[0], from.longitude[1], from.longitude[2], from.longitude[3]);
+    const MinuteCoordinate latitude = MinuteCoordinate::fromTexts(
+        from.latitude[0], from.latitude[1], from.latitude[2], from.latitude[3]);
     const double lon0 = longitude.signedDegrees(hemisphere::West) / DegreesPerRadian573;
     const double lat0 = latitude.signedDegrees(hemisphere::South) / DegreesPerRadian573;
 
-    const LocationCache &cache = m_screen.cache();
+    const LocationCache &cache = *m_view.cache;
     const std::vector<NearestSlot> ordered =
         nearestInOrder(findNearestSlots(cache, candidateids, lon0, lat0));
     clearRows();
@@ -229,29 +226,29 @@ void NearestPanel::nearestclicked(int k)
     const Row &row = m_rows[static_cast<size_t>(k - 1)];
     if (row.name->text().isEmpty())
         return;
-    WaitScope wait(&m_screen);
-    m_screen.priordestarea = row.area->property(TagProperty).toString();
-    m_screen.priordestname = row.name->property(TagProperty).toString();
-    m_screen.lastanswer = boxanswer::Yes;
-    m_screen.makedest(m_screen.priordestarea, m_screen.priordestname, ChosenOutside);
-    if (m_screen.lastanswer != boxanswer::Cancel) {
+    WaitScope wait(m_view.screen);
+    m_view.state->priordestarea = row.area->property(TagProperty).toString();
+    m_view.state->priordestname = row.name->property(TagProperty).toString();
+    m_view.state->lastanswer = boxanswer::Yes;
+    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname, ChosenOutside);
+    if (m_view.state->lastanswer != boxanswer::Cancel) {
         m_picnearest->hide();
-        m_screen.picmain()->setEnabled(true);
+        m_view.picmain->setEnabled(true);
     }
-    m_screen.calculate();
-    m_screen.nearestpending = false;
+    m_view.calculate();
+    m_view.state->nearestpending = false;
 }
 
 void NearestPanel::cmdhidenearest_Click()
 {
     m_picnearest->hide();
-    m_screen.picmain()->setEnabled(true);
-    if (m_screen.nearestpending) {
+    m_view.picmain->setEnabled(true);
+    if (m_view.state->nearestpending) {
         // Put back the destination that was current before the search.
-        m_screen.makedest(m_screen.priordestarea, m_screen.priordestname,
-                          priorDestinationQuestion());
+        m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname,
+                        priorDestinationQuestion());
     }
-    m_screen.nearestpending = false;
+    m_view.state->nearestpending = false;
 }
 
 std::vector<int> NearestPanel::shownlocids() const
@@ -261,6 +258,6 @@ std::vector<int> NearestPanel::shownlocids() const
 
 void NearestPanel::cmdshownearest_Click()
 {
-    m_screen.picmain()->setEnabled(false);
+    m_view.picmain->setEnabled(false);
     showList();
 }

@@ -6,6 +6,7 @@
 // put back when the list is closed without a choice.
 
 #include "NearestPlaces.h"
+#include "seams/SearchView.h"
 
 #include <QObject>
 #include <QString>
@@ -16,14 +17,13 @@
 class Glidepane;
 class QPushButton;
 class QWidget;
-class fommain;
 
 class NearestPanel : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit NearestPanel(fommain &screen);
+    explicit NearestPanel(SearchView view);
 
     // Fills the list with the 25 of candidateids nearest to the departure as the
     // main screen shows it, and shows it.
@@ -60,7 +60,7 @@ private:
     // Puts the keyboard on row k; false when k names no place.
     bool focusRow(int k);
 
-    fommain &m_screen;
+    SearchView m_view;
     QWidget *m_picnearest = nullptr;
     Glidepane *m_sfrmnearest = nullptr;
     QPushButton *m_cmdhidenearest = nullptr;

@@ -4,7 +4,6 @@
 #include "kit/Controls.h"
 #include "kit/fomprogress.h"
 #include "kit/Twips.h"
-#include "mainscreen/fommain.h"
 #include "nav/Coordinates.h"
 #include "SearchControls.h"
 #include "SimbridgeControl.h"
@@ -35,9 +34,11 @@ QLabel *sentence(QWidget *parent, const QString &name, double left, double top, 
 
 } // namespace
 
-fomwhere::fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *parent)
+fomwhere::fomwhere(SearchView view, SimbridgeControl *link, std::function<void()> flightsim,
+                   QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_screen(screen)
+    , m_view(std::move(view))
+    , m_link(link)
     , m_flightsim(std::move(flightsim))
 {
     setObjectName(QStringLiteral("fomwhere"));
@@ -88,10 +89,9 @@ fomwhere::fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *pa
 
 bool fomwhere::whereami(WhereKind kind)
 {
-    SimbridgeControl *link = m_screen.simbridge();
-    const double lon0 = link->FS98PlaneLongitude() / DegreesPerRadian573;
-    const double lat0 = link->FS98PlaneLatitude() / DegreesPerRadian573;
-    const std::optional<WherePlace> found = nearestPlace(m_screen.cache(), lon0, lat0, kind);
+    const double lon0 = m_link->FS98PlaneLongitude() / DegreesPerRadian573;
+    const double lat0 = m_link->FS98PlaneLatitude() / DegreesPerRadian573;
+    const std::optional<WherePlace> found = nearestPlace(*m_view.cache, lon0, lat0, kind);
     if (!found)
         return false;
     const CachedLocation &place = *found->place;
@@ -111,7 +111,7 @@ void fomwhere::resume()
 {
     if (m_flightsim)
         m_flightsim();
-    m_screen.simbridge()->setFS98Pause(false);
+    m_link->setFS98Pause(false);
 }
 
 void fomwhere::cmdwhereami_Click(int index)
@@ -123,11 +123,11 @@ void fomwhere::cmdwhereami_Click(int index)
     }
     if (index != 1)
         return;
-    WaitScope wait(&m_screen);
-    m_screen.priordestarea = m_reportedArea;
-    m_screen.priordestname = m_reportedName;
+    WaitScope wait(m_view.screen);
+    m_view.state->priordestarea = m_reportedArea;
+    m_view.state->priordestname = m_reportedName;
     hide();
     wait.close();
-    m_screen.makedest(m_screen.priordestarea, m_screen.priordestname, ChosenOutside);
+    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname, ChosenOutside);
     resume();
 }

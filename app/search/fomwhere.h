@@ -5,6 +5,7 @@
 // simulator stays paused while it shows; either button lets it run again.
 
 #include "NearestPlaces.h"
+#include "seams/SearchView.h"
 
 #include <QDialog>
 
@@ -13,15 +14,18 @@
 
 class QLabel;
 class QPushButton;
-class fommain;
+class SimbridgeControl;
 
 class fomwhere : public QDialog
 {
     Q_OBJECT
 
 public:
-    // flightsim refreshes the simulator's window state before the simulator is resumed.
-    fomwhere(fommain &screen, std::function<void()> flightsim, QWidget *parent = nullptr);
+    // The aircraft's position is read through link, which also pauses and
+    // resumes the simulator; flightsim refreshes the simulator's window state
+    // before the simulator is resumed.
+    fomwhere(SearchView view, SimbridgeControl *link, std::function<void()> flightsim,
+             QWidget *parent = nullptr);
 
     // The scans of the three kinds: airports, other places, either. Each reads the
     // aircraft's position and shows the dialog with the nearest place. Returns
@@ -46,7 +50,8 @@ public:
 private:
     void resume();
 
-    fommain &m_screen;
+    SearchView m_view;
+    SimbridgeControl *m_link;
     std::function<void()> m_flightsim;
     QLabel *m_lblwheredist;
     QLabel *m_lblwherelocation;

@@ -73,8 +73,11 @@ bool ProgramHub::load(const QString &programFolder, QString *error, QWidget *tit
     }
     placeAtTopOfScreen();
 
-    m_fommain = std::make_unique<fommain>(
-        flags(), stripView(), [this](fommain &screen) { m_search = new SearchPanels(screen); });
+    m_fommain = std::make_unique<fommain>(flags(), stripView(), [this](fommain &screen) {
+        m_search = new SearchPanels(searchView(screen));
+        connect(&screen, &fommain::areasListed, m_search, &SearchPanels::areasListed);
+        connect(&screen, &fommain::listsRefilled, m_search, &SearchPanels::listsRefilled);
+    });
     setTargets(stripTargets());
     // Before the load, so that the screen's layout records the tower dialog too.
     attachTakeoff();
@@ -124,6 +127,35 @@ StripView ProgramHub::stripView()
     return view;
 }
 
+// The searches stand on the main screen, fill and choose from its lists, share
+// its conditions and make places route ends through its routines.
+SearchView ProgramHub::searchView(fommain &screen)
+{
+    const auto lists = [&screen](RouteEnd end) {
+        const RoutePanel &panel = screen.panel(end);
+        return RouteLists{panel.cboareas, panel.cbolocations, panel.cborunways,
+                          panel.optdatalocation};
+    };
+    fommain *main = &screen;
+    SearchView view;
+    view.screen = main;
+    view.picmain = main->picmain();
+    view.cmdfind = main->cmdfind();
+    view.departure = lists(Departure);
+    view.destination = lists(Destination);
+    view.state = main;
+    view.cache = &main->cache();
+    view.datfind = &main->datfind();
+    view.departurePlace = [main] { return main->place(Departure); };
+    view.makedest = [main](const QString &area, const QString &name, const QString &question) {
+        main->makedest(area, name, question);
+    };
+    view.calculate = [main] { main->calculate(); };
+    view.clstodetails = [main] { main->clstodetails(); };
+    view.selectEntry = [main](QComboBox *list, int index) { main->selectEntry(list, index); };
+    return view;
+}
+
 StripTargets ProgramHub::stripTargets()
 {
     fommain *main = m_fommain.get();
@@ -162,7 +194,8 @@ bool ProgramHub::whereami(WhereKind kind)
 {
     if (m_fomwhere)
         m_fomwhere->deleteLater();
-    m_fomwhere = new fomwhere(*m_fommain, [this] { simulatorWindow().flightsim(); });
+    m_fomwhere = new fomwhere(searchView(*m_fommain), m_fommain->simbridge(),
+                              [this] { simulatorWindow().flightsim(); });
     m_fomwhere->setAttribute(Qt::WA_DeleteOnClose);
     if (m_fomwhere->whereami(kind))
         return true;

@@ -4,6 +4,7 @@
 // It loads the main screen with its search panels, takeoff and tower views, the
 // maintenance screen and the where-am-I dialog, and hands each what it acts on.
 
+#include "seams/SearchView.h"
 #include "seams/StripView.h"
 #include "store/LocationStore.h"
 #include "strip/fomlonglatcall.h"
@@ -50,6 +51,7 @@ private:
     void attachTowerView();
     void loadMaintenance(int highestLocId);
     StripView stripView();
+    SearchView searchView(fommain &screen);
     StripTargets stripTargets();
     bool whereami(WhereKind kind);
 
