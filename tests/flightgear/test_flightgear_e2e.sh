@@ -145,8 +145,8 @@ bridge_pid=$!
 status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
 if [ "$mode" = approaches ]; then
-    # Each approach takes longer than a test function may by default.
-    NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=900000 \
+    # The approaches, one test function, take far longer than it may by default.
+    NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=7200000 \
         "$program" approachesLand eightOfTenApproachesLand 2>&1 |
         tee "$work/test.log" || status=1
     sed -n 's/.*figure: /  /p' "$work/test.log"

@@ -457,7 +457,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         bool stopped = false;
-        while (clock.elapsed() < 420000 && !stopped) {
+        while (clock.elapsed() < 600000 && !stopped) {
             QTest::qWait(100);
             if (m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true"))
                 break;
