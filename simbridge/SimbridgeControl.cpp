@@ -102,11 +102,19 @@ void SimbridgeControl::FS98Connect()
     } catch (const LinkFault &fault) {
         // A missing library or a simulator that stopped answering both mean: not
         // connected, which the host reads from FS98Talking.
-        link().LinkConnected = false;
+        leaveUnconnected();
         link().LinkStatus = 0;
         link().LinkProblem = withLibraryProblem(fault.text);
-        m_timtopspeed.stop();
     }
+}
+
+// Every get reads the simulator only while its side works: a link left connected
+// without it would say it talks while each get gave 0 (as after a simulator that
+// hung and came back), so the link goes down with it.
+void SimbridgeControl::leaveUnconnected()
+{
+    link().LinkConnected = false;
+    m_timtopspeed.stop();
 }
 
 QString SimbridgeControl::linkProblem() const
@@ -127,6 +135,7 @@ void SimbridgeControl::connectLink()
     state.SimulatorSilent = false;
     state.LinkStatus = moddllcomms::fsworking();
     if (state.LinkStatus != moddllcomms::SimulatorWorking) {
+        leaveUnconnected();
         state.LinkProblem = withLibraryProblem(QStringLiteral("The link does not answer"));
         return;
     }
@@ -135,12 +144,11 @@ void SimbridgeControl::connectLink()
     // A simulator that does not answer gives latitude 0 after the time limit; an
     // aircraft exactly on the equator is taken the same way.
     if (moddllcomms::ReadPlaneLatitude() == 0) {
-        state.LinkConnected = false;
+        leaveUnconnected();
         state.LinkStatus = 0;
         state.LinkProblem =
             QStringLiteral("The aircraft's latitude reads 0, which is taken for a simulator "
                            "that does not answer");
-        m_timtopspeed.stop();
         return;
     }
     state.LastAircraftWord = 0;
@@ -153,9 +161,9 @@ void SimbridgeControl::FS98Disconnect()
     moddllcomms::LinkState &state = link();
     try {
         state.LinkStatus = moddllcomms::fsworking();
-        if (state.LinkStatus != moddllcomms::SimulatorWorking)
-            return;
-        moddllcomms::stopLink();
+        // A simulator side that is not working has nothing to close.
+        if (state.LinkStatus == moddllcomms::SimulatorWorking)
+            moddllcomms::stopLink();
     } catch (const LinkFault &fault) {
         raiseFault(fault);
         // A library that would not close its side in time still leaves ours
@@ -163,8 +171,7 @@ void SimbridgeControl::FS98Disconnect()
         if (fault.code != simbridge::SimulatorNotAnswering)
             return;
     }
-    state.LinkConnected = false;
-    m_timtopspeed.stop();
+    leaveUnconnected();
 }
 
 float SimbridgeControl::FS98GetDistance(double DestLatitude, double DestLongitude)

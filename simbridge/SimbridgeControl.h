@@ -247,6 +247,7 @@ private:
     void writeFlag(const char *name, qint32 offset, int width, bool &stored, bool value);
     std::optional<qint32> throttleOffset(const QVariant &engine);
     void connectLink();
+    void leaveUnconnected();
     void stopPlanePass(qint32 selection);
 
     StoredCopies m_stored;

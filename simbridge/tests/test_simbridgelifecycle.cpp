@@ -43,7 +43,8 @@ private Q_SLOTS:
     void connectWithoutLibraryReturnsQuietly();
     void linkSharedBetweenInstances();
     void disconnectClosesLink();
-    void disconnectLeavesLinkWhenSimulatorSideNotWorking();
+    void linkGoesDownWithASimulatorSideNotWorking_data();
+    void linkGoesDownWithASimulatorSideNotWorking();
     void disconnectReportsMissingLibrary();
     void disconnectNeverHangsOnStopit();
     void linkMembersAreDescribed();
@@ -156,18 +157,33 @@ void TestSimbridgeLifecycle::disconnectClosesLink()
     QCOMPARE(link().LinkStatus, moddllcomms::SimulatorWorking);
 }
 
-void TestSimbridgeLifecycle::disconnectLeavesLinkWhenSimulatorSideNotWorking()
+// Left connected, the link would say it talks while every get read 0.
+void TestSimbridgeLifecycle::linkGoesDownWithASimulatorSideNotWorking_data()
 {
+    QTest::addColumn<bool>("disconnect");
+    QTest::newRow("disconnect") << true;
+    QTest::newRow("connect again") << false;
+}
+
+void TestSimbridgeLifecycle::linkGoesDownWithASimulatorSideNotWorking()
+{
+    QFETCH(bool, disconnect);
     FakeLink fake;
     placeAircraftNorth(*fake.comms);
     SimbridgeControl control;
     control.FS98Connect();
     fake.comms->fsworkingAnswer = 0;
-    control.FS98Disconnect();
-    QVERIFY(control.FS98Talking());
+    if (disconnect)
+        control.FS98Disconnect();
+    else
+        control.FS98Connect();
+    QVERIFY(!control.FS98Talking());
     QCOMPARE(link().LinkStatus, qint16(0));
     QCOMPARE(fake.comms->callCount(FakeComms::Stopit), 0);
-    QVERIFY(control.timtopspeed().isActive());
+    QVERIFY(!control.timtopspeed().isActive());
+    // Unconnected, the properties are stored values again.
+    control.setFS98PlaneLatitude(12.5);
+    QCOMPARE(control.FS98PlaneLatitude(), 12.5);
 }
 
 void TestSimbridgeLifecycle::disconnectReportsMissingLibrary()

@@ -3,7 +3,8 @@
 // the comms library) works only while FlightGear is there, writes reach
 // FlightGear's property interface in order, a write FlightGear refuses or that
 // cannot be sent is logged, the speed dialog answers through the window socket,
-// and --install lays out an installation with this program as the simulator.
+// Navoria's link control reads FlightGear's position again after a hang, and
+// --install lays out an installation with this program as the simulator.
 
 #include "AirportsFixture.h"
 #include "BridgeSession.h"
@@ -13,9 +14,12 @@
 #include "FgProtocolFile.h"
 #include "FileRegistry.h"
 #include "GeoMath.h"
+#include "LinkClock.h"
 #include "LinkEndpoint.h"
 #include "MapLayout.h"
+#include "moddllcomms.h"
 #include "PublishedWindows.h"
+#include "SimbridgeControl.h"
 #include "SimFixture.h"
 #include "SimWindowsClient.h"
 #include "SpeedDialog.h"
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <QtTest>
 
@@ -47,6 +52,63 @@ bool logged(const SimLog &log, const QString &text)
     }
     return false;
 }
+
+// The comms library as Navoria's link control calls it on the GUI thread while the
+// bridge serves the link on the same thread: each call runs on a client thread.
+class ClientThreadComms final : public CommsLibrary
+{
+public:
+    std::optional<qint16> fsworking() override
+    {
+        return call([] { return ::fsworking(); });
+    }
+    std::optional<qint16> startit() override
+    {
+        return call([] { return ::startit(); });
+    }
+    std::optional<qint16> stopit() override
+    {
+        return call([] { return ::stopit(); });
+    }
+    std::optional<qint16> readxbytes(qint32 count, qint32 offset, void *destination) override
+    {
+        return call([=] { return ::readxbytes(count, offset, destination); });
+    }
+    std::optional<qint16> writexbytes(qint32 count, qint32 offset, void *source) override
+    {
+        return call([=] { return ::writexbytes(count, offset, source); });
+    }
+    std::optional<qint16> readDWORD(qint32 offset, qint32 *value) override
+    {
+        return call([=] { return ::readDWORD(offset, value); });
+    }
+    std::optional<qint16> writeDWORD(qint32 offset, qint32 *value) override
+    {
+        return call([=] { return ::writeDWORD(offset, value); });
+    }
+    int unavailableCode() const override { return 0; }
+    QString unavailableText() const override { return {}; }
+
+private:
+    // A call that never comes back counts as a failed one, as the library's own
+    // time limit would make it.
+    template <typename Work> static std::optional<qint16> call(Work work)
+    {
+        return onClientThread(work).value_or(qint16(0));
+    }
+};
+
+// The link control's waits let the bridge go on serving.
+class EventLoopClock final : public LinkClock
+{
+public:
+    EventLoopClock() { m_timer.start(); }
+    qint64 nowMilliseconds() override { return m_timer.elapsed(); }
+    void pause(qint64 milliseconds) override { QTest::qWait(int(milliseconds)); }
+
+private:
+    QElapsedTimer m_timer;
+};
 
 } // namespace
 
@@ -222,6 +284,35 @@ private slots:
         m_fake->startFeeding(m_session->feed().port());
         QTRY_VERIFY(m_session->linkServed());
         QVERIFY(window.isVisible());
+    }
+
+    void linkReadsThePositionAgainAfterAHang()
+    {
+        moddllcomms::installBinding(std::make_shared<ClientThreadComms>(),
+                                    std::make_shared<EventLoopClock>());
+        auto unbind = qScopeGuard([] { moddllcomms::installBinding(nullptr); });
+        SimbridgeControl link;
+        const double parked = m_fake->packetValues.value(QStringLiteral("/position/latitude-deg"));
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        link.FS98Connect();
+        QVERIFY(link.FS98Talking());
+        QVERIFY(std::abs(link.FS98PlaneLatitude() - parked) < 1e-6);
+
+        // FlightGear hangs (kill -STOP): no packets, its property connection stays open.
+        m_fake->stopFeeding();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session->linkServed(), BridgeSession::StaleAfterMs + 1000);
+        // Navoria breaks the link and tries it again while FlightGear is gone.
+        link.FS98Disconnect();
+        QVERIFY(!link.FS98Talking());
+        link.FS98Connect();
+        QVERIFY(!link.FS98Talking());
+
+        // FlightGear goes on with the aircraft parked where it was: the same position
+        // in every packet.
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY_WITH_TIMEOUT((link.FS98Connect(), link.FS98Talking()), 5000);
+        QVERIFY(std::abs(link.FS98PlaneLatitude() - parked) < 1e-6);
     }
 
     void writeFlightGearOverridesIsLogged()
