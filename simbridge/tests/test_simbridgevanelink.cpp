@@ -127,11 +127,11 @@ void TestSimbridgeVanelink::simulatorGoneNeverFreezes()
     control.setFS98Pause(true);
     QCOMPARE(control.lastError(), int(simbridge::SimulatorNotAnswering));
     QCOMPARE(errors.count(), 2);
-    // A connect that finds the simulator side not working leaves the link flag as
-    // it was; with the status no longer 2 no access calls the library.
+    // A connect that finds the simulator side not working takes the link down; the
+    // gets are stored copies again and no access calls the library.
     control.FS98Connect();
     QCOMPARE(moddllcomms::link().LinkStatus, qint16(0));
-    QVERIFY(control.FS98Talking());
+    QVERIFY(!control.FS98Talking());
     QCOMPARE(control.FS98PlaneIAS(), 0.0);
     QCOMPARE(control.lastError(), 0);
 }
