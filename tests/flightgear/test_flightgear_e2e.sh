@@ -14,6 +14,7 @@
 # through the bridge and how old the bridge's mirror may be, and the hang's.
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
+#   tests/flightgear/test_flightgear_e2e.sh --approaches [build-folder] ["approachesLand:<name>" ...]
 #
 # Build first: cmake --build build --target test_flightgear_endtoend
 # Not part of ctest or .ci/run: FlightGear is a 1.8 GB download. Without it the
@@ -24,13 +25,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # --approaches flies only the landing's approaches around Honolulu and Molokai
-# (about three minutes each) and prints each one's figures.
+# (5 to 8 minutes each) and prints each one's figures; the approaches named after
+# the build folder (as QtTest names them, "approachesLand:PHMK from the west") are
+# flown alone.
 mode=chain
 if [ "${1:-}" = --approaches ]; then
     mode=approaches
     shift
 fi
 build=$(cd "${1:-$top/build}" && pwd)
+[ $# -eq 0 ] || shift
+approaches=("$@")
+[ ${#approaches[@]} -gt 0 ] || approaches=(approachesLand)
 # shellcheck source=scripts/lib/flightgear.sh
 . "$top/scripts/lib/flightgear.sh"
 
@@ -52,7 +58,7 @@ done
 if [ -z "${NAVORIA_FG_PRIVATE:-}" ]; then
     if fg_private_network_possible; then
         again=("$build")
-        [ "$mode" = chain ] || again=("--$mode" "$build")
+        [ "$mode" = chain ] || again=("--$mode" "$build" "${approaches[@]}")
         NAVORIA_FG_PRIVATE=1 exec unshare -rn "$0" "${again[@]}"
     fi
     echo "warning: no private network namespace here (unshare -rn failed); FlightGear's"
@@ -147,9 +153,11 @@ export NAVORIA_FG_PROPS_PORT=$props_port
 if [ "$mode" = approaches ]; then
     # The approaches, one test function, take far longer than it may by default.
     NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=7200000 \
-        "$program" approachesLand eightOfTenApproachesLand 2>&1 |
+        "$program" "${approaches[@]}" eightOfTenApproachesLand 2>&1 |
         tee "$work/test.log" || status=1
     sed -n 's/.*figure: /  /p' "$work/test.log"
+    echo "the bridge's landings:"
+    grep -E "landing|landed" "$work/bridge.log" || true
     [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
     exit "$status"
 fi

@@ -11,6 +11,7 @@
 // Lines starting "figure:" are the measured figures.
 
 #include "automation/Takeoff.h"
+#include "FgAirports.h"
 #include "GeoMath.h"
 #include "kit/Controls.h"
 #include "kit/MessageBox.h"
@@ -18,6 +19,7 @@
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
 #include "NavoriaWithShell.h"
+#include "Scenery.h"
 #include "shell/ProgramHub.h"
 #include "SimbridgeControl.h"
 #include "strip/StripMenu.h"
@@ -44,6 +46,7 @@ const QString Area = QStringLiteral("United States - Hawaii");
 const QString Honolulu = QStringLiteral("[Honolulu] Daniel K Inouye International Airport");
 // Away from where FlightGear starts the aircraft (08L), across the field.
 const QString PlacementRunway = QStringLiteral("04R");
+constexpr double MetresPerNm = 1852;
 
 // Median and 90th percentile of a set of figures, sorted in place.
 std::pair<double, double> medianAndP90(std::vector<double> &values)
@@ -452,8 +455,19 @@ private Q_SLOTS:
         const auto number = [this](const char *path) {
             return m_flightgear.number(QString::fromLatin1(path));
         };
+        const auto wheelDown = [this](int gear) {
+            return m_flightgear.get(QStringLiteral("/gear/gear[%1]/wow").arg(gear)) ==
+                   QLatin1String("true");
+        };
+        struct Touchdown
+        {
+            double past; // metres past the threshold
+            double off;  // metres right of the centre line
+            double sink; // feet per minute just before
+            bool noseFirst;
+        };
         double sink = 0;
-        std::optional<std::array<double, 3>> touchdown; // past the threshold, off the line, sink
+        std::optional<Touchdown> touchdown;
         QElapsedTimer clock;
         clock.start();
         bool stopped = false;
@@ -461,15 +475,17 @@ private Q_SLOTS:
             QTest::qWait(100);
             if (m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true"))
                 break;
-            const bool wow =
-                m_flightgear.get(QStringLiteral("/gear/gear[1]/wow")) == QLatin1String("true");
-            if (!wow) {
-                sink = -60 * number("/velocities/vertical-speed-fps");
-                continue;
-            }
             if (!touchdown) {
-                touchdown = {-number("/autopilot/navoria/internal/threshold-ahead-m"),
-                             number("/autopilot/navoria/internal/line-offset-m"), sink};
+                // The c172p's nose wheel is gear 0, its main wheels 1 and 2.
+                const bool mains = wheelDown(1) || wheelDown(2);
+                const bool nose = wheelDown(0);
+                if (!mains && !nose) {
+                    sink = -60 * number("/velocities/vertical-speed-fps");
+                    continue;
+                }
+                touchdown =
+                    Touchdown{-number("/autopilot/navoria/internal/threshold-ahead-m"),
+                              number("/autopilot/navoria/internal/line-offset-m"), sink, !mains};
             }
             stopped = number("/velocities/groundspeed-kt") < 1 &&
                       number("/autopilot/navoria/locks/landing") == 0;
@@ -479,13 +495,19 @@ private Q_SLOTS:
         const bool crashed =
             m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true");
         QVERIFY2(touchdown, qPrintable(autopilotState()));
-        const bool onRunway = (*touchdown)[0] > 0 && std::abs((*touchdown)[1]) < 10 &&
-                              (*touchdown)[2] < 300 && stopped && !crashed && std::abs(off) < 15;
-        qInfo("figure: approach %s to the runway of course %.0f: touched down %.0f m past the "
-              "threshold, %.1f m from the centre line, sinking %.0f ft/min; %s %.0f m past the "
-              "threshold, %.1f m off the line, %.0f s after the switch: %s",
+        const double length =
+            runwayLengthMetres(number("/autopilot/navoria/settings/line-latitude-deg"),
+                               number("/autopilot/navoria/settings/line-longitude-deg"));
+        const bool onRunway = touchdown->past > 0 && touchdown->past < length &&
+                              std::abs(touchdown->off) < 10 && touchdown->sink < 300 &&
+                              !touchdown->noseFirst && stopped && !crashed && past < length &&
+                              std::abs(off) < 15;
+        qInfo("figure: approach %s to the runway of course %.0f (%.0f m long): touched down "
+              "%.0f m past the threshold, %.1f m from the centre line, sinking %.0f ft/min%s; %s "
+              "%.0f m past the threshold, %.1f m off the line, %.0f s after the switch: %s",
               QTest::currentDataTag(), number("/autopilot/navoria/settings/line-course-deg"),
-              (*touchdown)[0], (*touchdown)[1], (*touchdown)[2],
+              length, touchdown->past, touchdown->off, touchdown->sink,
+              touchdown->noseFirst ? ", nose wheel first" : "",
               crashed ? "crashed" : (stopped ? "stopped" : "still rolling"), past, off,
               clock.elapsed() / 1000.0, onRunway ? "landed" : "missed the goal");
         if (onRunway)
@@ -636,6 +658,22 @@ private:
             qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
     }
 
+    // The length from the landing threshold at this place to the runway's far end,
+    // from FlightGear's own airport data.
+    double runwayLengthMetres(double latitude, double longitude)
+    {
+        if (m_airports.runways().empty()) {
+            QString error;
+            if (!fg::FgAirports::read(fg::FgAirports::defaultFile(), m_airports, &error))
+                qWarning("%s", qPrintable(error));
+        }
+        for (const SceneryRunway &runway : m_airports.runways()) {
+            if (GeoMath::distanceNm(latitude, longitude, runway.latitude, runway.longitude) < 0.01)
+                return runway.lengthFeet / GeoMath::FeetPerNm * MetresPerNm;
+        }
+        return 0;
+    }
+
     QString takeoffState()
     {
         QStringList parts;
@@ -679,6 +717,7 @@ private:
     }
 
     FlightGearProperties m_flightgear;
+    Scenery m_airports;
     bool m_flightgearThere = false;
     int m_approaches = 0;
     int m_landed = 0;
