@@ -104,12 +104,12 @@ int serve(const BridgeOptions &options)
 
     fg::BridgeSession session(installation, log, options.aircraft);
     session.feed().setMarker(feedMarker(options, installation, log));
-    session.setAirportsFile(options.airportsFile);
     QString error;
     if (!session.start(options.genericPort, options.propsPort, &error)) {
         log.report(error);
         return 1;
     }
+    session.readAirports(options.airportsFile);
     if (const QString endpoint = SimServing::linkEndpoint(log); !endpoint.isEmpty())
         session.setLinkEndpoint(endpoint);
 

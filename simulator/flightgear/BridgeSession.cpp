@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BridgeSession.h"
 
-#include "FgAirports.h"
-
 #include "MapLayout.h"
 #include "SimLog.h"
 
@@ -21,10 +19,12 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
     , m_mirror(m_table)
     , m_feed(m_mirror)
     , m_writer(m_table)
-    , m_landing(m_table, [this] { return runways(); })
+    , m_landing(m_table, [this] { return m_runways.runways(); })
     , m_modules(log)
 {
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::supervise);
+    connect(&m_runways, &FgRunways::report, this,
+            [this](const QString &text) { m_log.report(text); });
     connect(&m_feed, &FgFeed::badPacket, this, [this](const QString &why) { m_log.report(why); });
     connect(&m_properties, &FgProperties::problem, this,
             [this](const QString &why) { m_log.report(why); });
@@ -199,25 +199,6 @@ void BridgeSession::followLanding()
         m_log.report(note);
     send(sets);
     m_writer.setLandingFlies(m_landing.flies());
-}
-
-// Read once, when the landing first looks for a runway.
-const Scenery *BridgeSession::runways()
-{
-    if (!m_runways) {
-        m_runways.emplace();
-        QElapsedTimer reading;
-        reading.start();
-        QString error;
-        if (FgAirports::read(m_airportsFile, *m_runways, &error)) {
-            m_log.report(QStringLiteral("read %1 runway ends of FlightGear's airports in %2 s")
-                             .arg(m_runways->runways().size())
-                             .arg(reading.elapsed() / 1000.0, 0, 'f', 1));
-        } else {
-            m_log.report(error);
-        }
-    }
-    return m_runways->runways().empty() ? nullptr : &*m_runways;
 }
 
 void BridgeSession::setAirspeed(double knots)

@@ -11,11 +11,11 @@
 #include "FgMirror.h"
 #include "FgProperties.h"
 #include "FgPropertyTable.h"
+#include "FgRunways.h"
 #include "FgWriter.h"
 #include "Installation.h"
 #include "ModuleInterface.h"
 #include "ModuleLoader.h"
-#include "Scenery.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -58,8 +58,9 @@ public:
     bool start(quint16 genericPort, quint16 propsPort, QString *error);
     // Where the modules serve the link once FlightGear is there.
     void setLinkEndpoint(const QString &endpoint);
-    // FlightGear's airport data, read when the landing first needs its runways.
-    void setAirportsFile(const QString &file) { m_airportsFile = file; }
+    // Starts reading the runways of FlightGear's airport data in file in the
+    // background, for the landing; an empty name reads none.
+    void readAirports(const QString &file) { m_runways.read(file); }
     const FgLanding &landing() const { return m_landing; }
 
     bool linkServed() const { return m_served; }
@@ -89,7 +90,6 @@ private:
     void sendPlacement(const std::vector<PropertySet> &sets);
     void followEngineStart();
     void followLanding();
-    const Scenery *runways();
 
     Installation m_installation;
     SimLog &m_log;
@@ -98,9 +98,8 @@ private:
     FgFeed m_feed;
     FgProperties m_properties;
     FgWriter m_writer;
+    FgRunways m_runways;
     FgLanding m_landing;
-    QString m_airportsFile;
-    std::optional<Scenery> m_runways;
     QTimer m_supervisor;
     // Gathers the latitude and longitude a client writes one after the other into one move.
     QTimer m_placement;

@@ -83,7 +83,8 @@ QString FgAirports::defaultFile()
     return root + QStringLiteral("/Airports/apt.dat.gz");
 }
 
-bool FgAirports::read(const QString &file, Scenery &scenery, QString *error)
+bool FgAirports::read(const QString &file, Scenery &scenery, QString *error,
+                      const std::stop_token &stop)
 {
     // gzread reads a plain file as it is.
     const std::unique_ptr<gzFile_s, int (*)(gzFile)> in(gzopen(QFile::encodeName(file), "rb"),
@@ -99,6 +100,10 @@ bool FgAirports::read(const QString &file, Scenery &scenery, QString *error)
     bool land = false;
     int runways = 0;
     while (gzgets(in.get(), line.data(), LineBytes)) {
+        if (stop.stop_requested()) {
+            *error = QStringLiteral("the reading of FlightGear's airports was stopped");
+            return false;
+        }
         const QByteArray text = QByteArray::fromRawData(line.data(), qstrlen(line.data()));
         // Airports (1), seaplane bases (16) and heliports (17) head their runways.
         // Closed airports carry "[X]" before their name.

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <stop_token>
+
 class Scenery;
 
 namespace fg {
@@ -19,8 +21,9 @@ public:
     // installs it.
     static QString defaultFile();
     // Adds the runways of file to scenery; false with the reason in error when the
-    // file cannot be read or holds no runway.
-    static bool read(const QString &file, Scenery &scenery, QString *error);
+    // file cannot be read or holds no runway, or when stop is requested before the end.
+    static bool read(const QString &file, Scenery &scenery, QString *error,
+                     const std::stop_token &stop = {});
 };
 
 } // namespace fg

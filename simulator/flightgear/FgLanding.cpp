@@ -81,7 +81,14 @@ std::vector<PropertySet> FgLanding::look(const VariableMap &map, QStringList *no
     if (map.u16(OnGround) != 0 || (m_lookedAt.isValid() && m_lookedAt.elapsed() < LookIntervalMs))
         return {};
     m_lookedAt.start();
-    const Scenery *runways = m_runways();
+    const std::optional<const Scenery *> read = m_runways();
+    if (!read) {
+        if (!std::exchange(m_readingNoted, true) && notes)
+            notes->append(QStringLiteral("the landing waits for FlightGear's runways, still "
+                                         "being read"));
+        return {};
+    }
+    const Scenery *runways = *read;
     if (!runways) {
         if (!std::exchange(m_noRunwaysNoted, true) && notes)
             notes->append(QStringLiteral("the landing has no runways to land on"));

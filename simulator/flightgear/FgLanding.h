@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Scenery;
@@ -30,8 +31,9 @@ namespace fg {
 class FgLanding
 {
 public:
-    // The runways, read when first needed; null when there are none.
-    using Runways = std::function<const Scenery *()>;
+    // The runways: nothing while they are still being read (the landing looks
+    // again a second later), null when there are none.
+    using Runways = std::function<std::optional<const Scenery *>()>;
     // Stopped on the runway below this speed.
     static constexpr double StoppedKnots = 2;
     // How often an armed switch looks again for a runway ahead.
@@ -66,6 +68,7 @@ private:
     bool m_spent = false;
     QElapsedTimer m_lookedAt;
     bool m_noRunwaysNoted = false;
+    bool m_readingNoted = false;
     bool m_fullFlaps = false;
     bool m_sentFinal = false;
     double m_sentHeading = -1;

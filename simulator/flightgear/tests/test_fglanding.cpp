@@ -250,6 +250,30 @@ private slots:
         QCOMPARE(notes, QStringList{QStringLiteral("the landing has no runways to land on")});
     }
 
+    // The runways are read in the background as the bridge starts: until they are
+    // there the landing looks again each second.
+    void landingWaitsForTheRunwaysBeingRead()
+    {
+        bool reading = true;
+        FgLanding landing(FgPropertyTable(QStringLiteral("c172p")),
+                          [this, &reading]() -> std::optional<const Scenery *> {
+                              if (reading)
+                                  return std::nullopt;
+                              return &m_runways;
+                          });
+        VariableMap map;
+        put(map, {-4, 0, OnPathAt4Nm});
+        QStringList notes;
+        QVERIFY(landing.follow(map, &notes).empty());
+        QVERIFY(!landing.flies());
+        reading = false;
+        QVERIFY(landing.follow(map, &notes).empty());
+        QTest::qWait(int(FgLanding::LookIntervalMs) + 50);
+        QCOMPARE(lastSet(landing.follow(map, &notes), LandingLock), std::optional<double>(2));
+        QCOMPARE(notes.size(), 2);
+        QVERIFY(notes.first().contains(QLatin1String("waits for FlightGear's runways")));
+    }
+
     void autopilotStandsAsideWhileTheLandingFlies()
     {
         FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};

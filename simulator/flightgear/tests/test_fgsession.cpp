@@ -33,8 +33,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
+#include <csignal>
 #include <functional>
+#include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fg;
@@ -408,11 +412,24 @@ private slots:
                                   BridgeSession::EngineSettleMs + 2000);
     }
 
+    // The runways are read in the background: here FlightGear's airport data comes
+    // through a pipe that gives nothing until the link has been used meanwhile.
     void landingSwitchHandsTheAircraftToTheLanding()
     {
-        const QString airports = m_dir->filePath(QStringLiteral("apt.dat.gz"));
-        QVERIFY(writeAirportsFixture(airports));
-        m_session->setAirportsFile(airports);
+        const QString airports = m_dir->filePath(QStringLiteral("apt.dat"));
+        QCOMPARE(::mkfifo(QFile::encodeName(airports), 0600), 0);
+        bool fed = false;
+        const auto feed = [&airports, &fed] {
+            fed = true;
+            QFile pipe(airports);
+            return pipe.open(QIODevice::WriteOnly) && pipe.write(airportsFixture()) > 0;
+        };
+        // A reader left waiting for the pipe would hold the session's end.
+        auto feedOnFailure = qScopeGuard([&] {
+            if (!fed)
+                feed();
+        });
+        m_session->readAirports(airports);
         // 4 NM before Honolulu's 08L, on its path, flying down it.
         const double westNm = 4;
         m_fake->packetValues.insert(QStringLiteral("/position/latitude-deg"), Phnl08LLatitude);
@@ -434,8 +451,17 @@ private slots:
             });
         };
         QCOMPARE(landingSwitch(1), std::optional<int16_t>(1));
+        QTRY_VERIFY(logged(m_log, QStringLiteral("waits for FlightGear's runways")));
+        const std::optional<double> latitude = onClientThread([] {
+            qint64 raw = 0;
+            return readxbytes(8, PlaneLatitude, &raw) == 1 ? latitudeFromRaw(raw) : -1.0;
+        });
+        QVERIFY(latitude && std::abs(*latitude - Phnl08LLatitude) < 1e-6);
         const QString final = QStringLiteral("set /autopilot/navoria/locks/landing 2");
+        QVERIFY(!m_fake->sets().contains(final));
+        QVERIFY(feed());
         QTRY_VERIFY(m_fake->sets().contains(final));
+        QVERIFY(logged(m_log, QStringLiteral("read 6 runway ends of FlightGear's airports")));
         QVERIFY(logged(m_log, QStringLiteral("landing on runway 08L")));
         QVERIFY(m_fake->sets().contains(QStringLiteral("set /autopilot/KAP140/locks/roll-axis 0")));
         // While it flies, a client's autopilot switches leave the modes alone.
@@ -451,6 +477,31 @@ private slots:
         QTRY_VERIFY(
             m_fake->sets().contains(QStringLiteral("set /autopilot/navoria/locks/landing 0")));
         QVERIFY(!m_session->landing().flies());
+    }
+
+    // Ending the bridge ends a read of the airport data still under way: here the
+    // data never ends.
+    void endingStopsTheRunwaysRead()
+    {
+        const QString airports = m_dir->filePath(QStringLiteral("apt.dat"));
+        QCOMPARE(::mkfifo(QFile::encodeName(airports), 0600), 0);
+        m_session->readAirports(airports);
+        // The writer learns from a failed write, not a signal, that the reader is gone.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+        auto restore = qScopeGuard([previous] { std::signal(SIGPIPE, previous); });
+        std::atomic<qint64> written = 0;
+        std::thread endless([&airports, &written] {
+            QFile pipe(airports);
+            if (!pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return;
+            const QByteArray line("1000 Version - data cycle 2013.10\n");
+            while (pipe.write(line) == line.size())
+                written += line.size();
+        });
+        // Once the reader is well into the data.
+        QTRY_VERIFY(written > 1 << 20);
+        m_session.reset();
+        endless.join();
     }
 
     void writtenPauseReadsBackBeforeFlightGearReportsIt()
