@@ -209,14 +209,22 @@ void fommain::load()
         const QRect area = screen->geometry();
         move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
     }
-    fillAreaLists(m_datlocations.activeAreas());
-    selectStartPlaces();
 }
 
 // The cache indexes ids sparsely, so Highestlocid no longer sizes anything.
+// It knows the active areas too, so the lists are filled after it.
 bool fommain::loaddata(ProgressDisplay &progress, QString *error)
 {
-    return m_cache.loaddata(m_datlocations, progress, error);
+    if (!m_cache.loaddata(m_datlocations, progress, error))
+        return false;
+    fillAreaLists(m_cache.areas());
+    selectStartPlaces();
+    return true;
+}
+
+bool fommain::reloaddata(const ChangedPlaces &changed, ProgressDisplay &progress, QString *error)
+{
+    return m_cache.reloaddata(m_datlocations, changed, progress, error);
 }
 
 void fommain::fillAreaLists(const QStringList &areas)

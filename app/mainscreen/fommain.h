@@ -40,12 +40,15 @@ public:
     fommain(ProgramFlags &flags, StripView strip, const Overlays &addOverlays = {},
             QWidget *parent = nullptr);
 
-    // Prepares the screen: opens the store, loads the magnetic model, fills the
-    // area lists and both panels. A failing step is skipped and the next one runs.
+    // Prepares the screen: opens the store and loads the magnetic model. A
+    // failing step is skipped and the next one runs.
     void load();
 
-    // Builds the cache of active locations with the progress shown on progress.
+    // Builds the cache of active locations with the progress shown on progress,
+    // then fills the area lists and both panels from it.
     bool loaddata(ProgressDisplay &progress, QString *error);
+    // Brings the cache up to date after the maintenance screen's changes.
+    bool reloaddata(const ChangedPlaces &changed, ProgressDisplay &progress, QString *error);
 
     // Refills the area lists and both panels' place lists after the store was
     // amended, so an added place can be chosen at once and a deleted one is gone.

@@ -138,7 +138,26 @@ bool MaintenanceStore::open(const QString &path, QString *error, bool readOnly)
         db.close();
         return false;
     }
+    m_seenVersion = dataVersion();
     return true;
+}
+
+std::optional<qint64> MaintenanceStore::dataVersion()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+bool MaintenanceStore::changedElsewhere()
+{
+    // The mark moves with every commit of another connection, never with this
+    // connection's own.
+    const std::optional<qint64> version = dataVersion();
+    const bool changed = !version || !m_seenVersion || *version != *m_seenVersion;
+    m_seenVersion = version;
+    return changed;
 }
 
 bool MaintenanceStore::checkWritable(QString *reason)

@@ -46,6 +46,10 @@ public:
     std::optional<QList<int>> locationIds(bool activeOnly);
     std::optional<locationrecord> location(int locid);
     std::optional<int> highestLocId();
+    // Whether another connection (another copy of the program) has written to
+    // the store since the last call, or since the store was opened; true when
+    // that cannot be told.
+    bool changedElsewhere();
     // The distinct areas of the active locations.
     std::optional<QStringList> activeAreas();
     std::optional<std::vector<StoredRunway>> runways(int locid);
@@ -87,7 +91,10 @@ private:
     SaveOutcome writeRunway(QSqlQuery &query, const runwayrecord &runway, qint64 &rowid);
     bool storedRowUsable(QSqlQuery &query, const QString &table, const QString &condition,
                          const QString &key, qint64 value);
+    std::optional<qint64> dataVersion();
+
     QString m_connectionName;
+    std::optional<qint64> m_seenVersion; // SQLite's mark of other connections' commits
     QString m_path;
     QString m_lastError;
 };

@@ -480,7 +480,11 @@ void fomadd::cmdback_Click()
             fomprogress progress(main);
             progress.lblprogress()->setText(
                 QStringLiteral("Amending the database - Please wait.."));
-            built = !m_targets.loaddata || m_targets.loaddata(progress, &error);
+            // Another copy of the program may have written too: then the
+            // cache reads every row again.
+            if (m_store.changedElsewhere())
+                m_changed.everything = true;
+            built = !m_targets.loaddata || m_targets.loaddata(m_changed, progress, &error);
             progress.hide();
         }
         if (!built)
@@ -489,6 +493,7 @@ void fomadd::cmdback_Click()
             m_targets.refilllists();
     }
     m_maintchanged = false;
+    m_changed = {};
     QCoreApplication::processEvents();
     main->show();
     main->raise();

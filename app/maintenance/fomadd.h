@@ -7,6 +7,7 @@
 #include "kit/DesignLayout.h"
 #include "kit/ProgramFlags.h"
 #include "MaintenanceStore.h"
+#include "store/LocationCache.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -36,8 +37,10 @@ struct MaintenanceTargets
     QWidget *mainScreen = nullptr;      // shown again at Go Back
     std::function<bool()> flightsim;    // refreshes simavailable
     std::function<bool()> pauseChecked; // the strip's "Toggle pause automatic updating"
-    // Rebuilds the main screen's cache of active locations from the store.
-    std::function<bool(ProgressDisplay &progress, QString *error)> loaddata;
+    // Brings the main screen's cache of active locations up to date with the
+    // store after the changes.
+    std::function<bool(const ChangedPlaces &changed, ProgressDisplay &progress, QString *error)>
+        loaddata;
     // Refills the main screen's lists from the rebuilt cache and the store.
     std::function<void()> refilllists;
 };
@@ -144,6 +147,7 @@ private:
     DesignLayout m_designlayout;
     int m_highestlocid = 0;
     bool m_maintchanged = false;
+    ChangedPlaces m_changed; // what the saves and deletions since the cache was built touched
     bool m_addinglocation = false;
     bool m_addingrunway = false;
     bool m_listActiveOnly = false;

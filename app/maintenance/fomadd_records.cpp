@@ -261,6 +261,7 @@ void fomadd::cmdUpdate_Click()
     }
     setbrowsing(true);
     m_maintchanged = true;
+    m_changed.locids.insert(row.locid);
     if (m_addinglocation) {
         // Another copy of the program may have added places meanwhile: the
         // store handed out the id.
@@ -314,11 +315,13 @@ void fomadd::cmdDelete_Click()
         return;
     }
     const int position = m_current;
-    if (!m_store.deleteLocation(m_ids.at(position))) {
+    const int locid = m_ids.at(position);
+    if (!m_store.deleteLocation(locid)) {
         dataerror(m_store.lastError());
         return;
     }
     m_maintchanged = true;
+    m_changed.locids.insert(locid);
     clsfieldsr();
     openlist(false);
     showrecord(position < recordCount() ? position + 1 : 1);

@@ -263,6 +263,7 @@ void fomadd::cmdUpdater_Click()
     button(QStringLiteral("cmdrunways(1)"))->setEnabled(true);
     m_picfieldsr->setEnabled(false);
     m_maintchanged = true;
+    m_changed.locids.insert(runway.row.LocID);
     if (m_addingrunway)
         runwaylookup();
     else if (m_runwayrow >= 0)

@@ -289,8 +289,9 @@ void ProgramHub::loadMaintenance(int highestLocId)
     targets.mainScreen = main;
     targets.flightsim = [this] { return simulatorWindow().flightsim(); };
     targets.pauseChecked = [this] { return menu().mpoppause->isChecked(); };
-    targets.loaddata = [main](ProgressDisplay &progress, QString *error) {
-        return main->loaddata(progress, error);
+    targets.loaddata = [main](const ChangedPlaces &changed, ProgressDisplay &progress,
+                              QString *error) {
+        return main->reloaddata(changed, progress, error);
     };
     targets.refilllists = [main] { main->refilllists(); };
     m_fomadd = std::make_unique<fomadd>(std::move(targets));

@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -20,13 +22,6 @@ double cacheAngle(const MinuteCoordinate &c, const QString &negativeLetter)
 {
     return c.signedDegrees(negativeLetter) / DegreesPerRadian573;
 }
-
-enum class Read
-{
-    Done,
-    Unsure, // a row only SQLite can judge: read again with the condition in SQL
-    Failed
-};
 
 // A row's values, each fetched once; the usable check's fields come first.
 using RowValues = std::span<sqlite3_value *const>;
@@ -68,21 +63,50 @@ struct LocationLayout
         return layout;
     }
 
+    // The fields up to SQLite's answers.
+    static QString fields()
+    {
+        return QStringLiteral("%1, isairport, hasfuel, controltower, active <> 0")
+            .arg(UsableRows::locations().fields());
+    }
+
     static QString select(bool checkInSql)
     {
-        const UsableRows &usable = UsableRows::locations();
         // Every row, with or without the condition: the damaged count takes in
         // the inactive rows too.
         return checkInSql
-                   ? QStringLiteral("SELECT %1, isairport, hasfuel, controltower, active <> 0,"
-                                    " isairport <> 0, isairport = 0, hasfuel <> 0"
+                   ? QStringLiteral("SELECT %1, isairport <> 0, isairport = 0, hasfuel <> 0"
                                     " FROM Locations WHERE active <> 0 AND %2 ORDER BY locid")
-                         .arg(usable.fields(), usable.condition(QString()))
-                   : QStringLiteral("SELECT %1, isairport, hasfuel, controltower, active <> 0"
-                                    " FROM Locations ORDER BY locid")
-                         .arg(usable.fields());
+                         .arg(fields(), UsableRows::locations().condition(QString()))
+                   : QStringLiteral("SELECT %1 FROM Locations ORDER BY locid").arg(fields());
+    }
+
+    // The rows of one id, bound as the first parameter.
+    static QString selectPlace()
+    {
+        return QStringLiteral("SELECT %1 FROM Locations WHERE locid = ?1").arg(fields());
     }
 };
+
+// The runway fields the usable check reads, then the ones the cache keeps, in
+// the store's order (which each place's runways keep in the cache).
+QString runwaySelect(const QString &where)
+{
+    return QStringLiteral("SELECT %1, runwayils, runwaytype FROM Runways%2 ORDER BY rowid")
+        .arg(UsableRows::runways().fields(), where);
+}
+
+// The location id a field names as SQL compares it with a whole number;
+// nothing for an empty field, a fraction or a number no id can be.
+std::optional<int> idNamed(sqlite3_value *value)
+{
+    const double id = sqlite3_value_double(value);
+    const int type = sqlite3_value_type(value);
+    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || id != std::floor(id) ||
+        std::abs(id) > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(id);
+}
 
 MinuteCoordinate coordinateAt(RowValues values, int first)
 {
@@ -145,11 +169,12 @@ std::optional<CachedLocation> locationAt(RowValues values, bool checkInSql)
     return row;
 }
 
-// How many active rows the read steps through.
-std::optional<int> activeRows(const QSqlDatabase &db, QString *error)
+// How many rows the read steps through: SQLite counts a whole table from its
+// pages without reading a row, where counting the active ones would read
+// every row once more before the read itself.
+std::optional<int> tableRows(const QSqlDatabase &db, QString *error)
 {
-    SqliteStatement statement(db,
-                              QStringLiteral("SELECT count(*) FROM Locations WHERE active <> 0"));
+    SqliteStatement statement(db, QStringLiteral("SELECT count(*) FROM Locations"));
     if (statement.next())
         return sqlite3_column_int(statement.handle(), 0);
     if (error)
@@ -171,35 +196,80 @@ std::optional<int> damagedInSql(const QSqlDatabase &db, const QString &table,
     return std::nullopt;
 }
 
-// The active usable locations in ascending id, and how many rows are damaged;
-// with checkInSql the store leaves out the damaged rows and counts them,
-// otherwise each row is checked here. rowRead hears the count of active rows
-// read so far after each.
-Read readLocations(const QSqlDatabase &db, bool checkInSql, std::vector<CachedLocation> &rows,
-                   int &damaged, const std::function<void(int)> &rowRead, QString *error)
+bool isActive(RowValues values)
 {
-    const UsableRows &usable = UsableRows::locations();
+    return sqlite3_value_int(values[static_cast<size_t>(LocationLayout::get().active)]) != 0;
+}
+
+// A location row as the load takes it: the check's verdict, a damaged row
+// counted in damaged, and the cached row of a usable active place (unless a
+// yes/no field leaves the row to SQLite after all).
+RowVerdict takeLocation(RowValues values, bool checkInSql, DamagedTally &damaged,
+                        std::optional<CachedLocation> &row)
+{
+    const RowVerdict verdict =
+        checkInSql ? RowVerdict::Usable : UsableRows::locations().check(values);
+    if (verdict == RowVerdict::Damaged)
+        damaged.add(values[static_cast<size_t>(LocationLayout::get().locid)]);
+    if (verdict != RowVerdict::Usable || !isActive(values))
+        return verdict;
+    row = locationAt(values, checkInSql);
+    return row ? verdict : RowVerdict::Unsure;
+}
+
+// A runway row's verdict, a damaged row counted in damaged.
+RowVerdict judgeRunway(RowValues values, bool checkInSql, DamagedTally &damaged)
+{
+    const UsableRows &usable = UsableRows::runways();
+    const RowVerdict verdict = checkInSql ? RowVerdict::Usable : usable.check(values);
+    if (verdict == RowVerdict::Damaged)
+        damaged.add(values[static_cast<size_t>(usable.indexOf("LocID"))]);
+    return verdict;
+}
+
+} // namespace
+
+void DamagedTally::add(sqlite3_value *locid)
+{
+    ++count;
+    if (const std::optional<int> id = idNamed(locid))
+        ++byLocation[*id];
+}
+
+void DamagedTally::forget(int locid)
+{
+    if (const auto found = byLocation.find(locid); found != byLocation.end()) {
+        count -= found->second;
+        byLocation.erase(found);
+    }
+}
+
+struct LocationCache::PlaceRead
+{
+    int locid = 0;
+    std::optional<CachedLocation> row; // when the place is active and usable
+    std::vector<CachedRunway> runways; // its usable runway rows, in the store's order
+};
+
+// With checkInSql the store leaves out the damaged rows and counts them,
+// otherwise each row is checked here.
+LocationCache::Read LocationCache::readLocations(const QSqlDatabase &db, bool checkInSql,
+                                                 const std::function<void(int)> &rowRead,
+                                                 QString *error)
+{
     const LocationLayout &at = LocationLayout::get();
     SqliteStatement statement(db, LocationLayout::select(checkInSql));
     std::vector<sqlite3_value *> values(
         static_cast<size_t>(checkInSql ? at.columns : at.sqlAnswers));
-    damaged = 0;
+    m_damagedLocations = {};
     for (int read = 0; statement.next();) {
         statement.fetch(values);
-        const bool active = sqlite3_value_int(values[static_cast<size_t>(at.active)]) != 0;
-        if (active)
-            rowRead(++read);
-        const RowVerdict verdict = checkInSql ? RowVerdict::Usable : usable.check(values);
-        if (verdict == RowVerdict::Unsure)
+        rowRead(++read);
+        std::optional<CachedLocation> row;
+        if (takeLocation(values, checkInSql, m_damagedLocations, row) == RowVerdict::Unsure)
             return Read::Unsure;
-        if (verdict == RowVerdict::Damaged)
-            ++damaged;
-        if (verdict != RowVerdict::Usable || !active)
-            continue;
-        std::optional<CachedLocation> row = locationAt(values, checkInSql);
-        if (!row)
-            return Read::Unsure;
-        rows.push_back(std::move(*row));
+        if (row)
+            m_rows.push_back(std::move(*row));
     }
     if (!statement.error().isEmpty()) {
         if (error)
@@ -208,15 +278,13 @@ Read readLocations(const QSqlDatabase &db, bool checkInSql, std::vector<CachedLo
     }
     if (checkInSql) {
         const std::optional<int> count =
-            damagedInSql(db, QStringLiteral("Locations"), usable, error);
+            damagedInSql(db, QStringLiteral("Locations"), UsableRows::locations(), error);
         if (!count)
             return Read::Failed;
-        damaged = *count;
+        m_damagedLocations.count = *count;
     }
     return Read::Done;
 }
-
-} // namespace
 
 const CachedLocation *LocationCache::locrow(int locid) const
 {
@@ -247,7 +315,9 @@ std::span<const CachedRunway> LocationCache::runwaysOf(const CachedLocation &row
 
 void LocationCache::clear()
 {
-    m_damaged = {};
+    m_damagedLocations = {};
+    m_damagedRunways = {};
+    m_judgedHere = false;
     m_rows.clear();
     m_runways.clear();
     m_runwayTypes.clear();
@@ -273,29 +343,27 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
     const UsableRows &usable = UsableRows::runways();
     // Checked in SQL, the join itself decides which location a runway belongs to.
     const QString sql =
-        checkInSql
-            ? QStringLiteral("SELECT Locations.locid, Runways.runwayils, Runways.runwaytype"
-                             " FROM Locations INNER JOIN Runways"
-                             " ON Locations.locid = Runways.LocID"
-                             " WHERE Locations.active <> 0 AND %1 AND %2")
-                  .arg(UsableRows::locations().condition(QStringLiteral("Locations.")),
-                       usable.condition(QStringLiteral("Runways.")))
-            : QStringLiteral("SELECT %1, runwayils, runwaytype FROM Runways").arg(usable.fields());
+        checkInSql ? QStringLiteral("SELECT Locations.locid, Runways.runwayils, Runways.runwaytype"
+                                    " FROM Locations INNER JOIN Runways"
+                                    " ON Locations.locid = Runways.LocID"
+                                    " WHERE Locations.active <> 0 AND %1 AND %2")
+                         .arg(UsableRows::locations().condition(QStringLiteral("Locations.")),
+                              usable.condition(QStringLiteral("Runways.")))
+                   : runwaySelect(QString());
     const int owner = checkInSql ? 0 : usable.indexOf("LocID");
     const int ils = checkInSql ? 1 : usable.fieldCount();
     SqliteStatement statement(db, sql);
     std::vector<sqlite3_value *> values(static_cast<size_t>(ils + 2));
     std::vector<std::pair<size_t, CachedRunway>> owned;
-    m_damaged.runways = 0;
+    m_damagedRunways = {};
     while (statement.next()) {
         statement.fetch(values);
-        const RowVerdict verdict = checkInSql ? RowVerdict::Usable : usable.check(values);
+        const RowVerdict verdict = judgeRunway(values, checkInSql, m_damagedRunways);
         if (verdict == RowVerdict::Unsure) {
             m_runwayTypes.clear();
+            m_judgedHere = false;
             return readRunways(db, true, error);
         }
-        if (verdict == RowVerdict::Damaged)
-            ++m_damaged.runways;
         const CachedLocation *location =
             verdict == RowVerdict::Usable ? locrow(valueInt(values[size_t(owner)])) : nullptr;
         if (location)
@@ -313,7 +381,7 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
             damagedInSql(db, QStringLiteral("Runways"), usable, error);
         if (!damaged)
             return false;
-        m_damaged.runways = *damaged;
+        m_damagedRunways.count = *damaged;
     }
     // Each location's rows side by side, in the store's order.
     std::stable_sort(owned.begin(), owned.end(),
@@ -332,25 +400,129 @@ bool LocationCache::loaddata(LocationStore &store, ProgressDisplay &progress, QS
 {
     clear();
     const QSqlDatabase db = store.database();
-    const std::optional<int> count = activeRows(db, error);
+    const std::optional<int> count = tableRows(db, error);
     if (!count)
         return false;
     progress.setProgressValue(0);
     progress.setProgressRange(*count + 1);
     progress.showProgress();
-    // Reading the store is the long part, so the bar follows the rows read.
+    // Reading the store is the long part, so the bar follows the rows read;
+    // it ends at the count of active places, which is the count of rows read
+    // when every row is active.
     const auto rowRead = [&progress](int read) { progress.setProgressValue(read); };
     bool checkInSql = false;
-    Read read = readLocations(db, checkInSql, m_rows, m_damaged.locations, rowRead, error);
+    Read read = readLocations(db, checkInSql, rowRead, error);
     if (read == Read::Unsure) {
         m_rows.clear();
         checkInSql = true;
-        read = readLocations(db, checkInSql, m_rows, m_damaged.locations, rowRead, error);
+        read = readLocations(db, checkInSql, rowRead, error);
     }
+    m_judgedHere = !checkInSql;
     // Locations only SQLite can judge have their runways joined there too.
     if (read == Read::Failed || !readRunways(db, checkInSql, error)) {
         clear();
         return false;
     }
+    progress.setProgressRange(activecount() + 1);
+    progress.setProgressValue(activecount());
     return true;
+}
+
+bool LocationCache::reloaddata(LocationStore &store, const ChangedPlaces &changed,
+                               ProgressDisplay &progress, QString *error)
+{
+    if (changed.everything || !m_judgedHere)
+        return loaddata(store, progress, error);
+    const QSqlDatabase db = store.database();
+    SqliteStatement places(db, LocationLayout::selectPlace());
+    SqliteStatement runways(db, runwaySelect(QStringLiteral(" WHERE LocID = ?1")));
+    progress.setProgressValue(0);
+    progress.setProgressRange(static_cast<int>(changed.locids.size()) + 1);
+    progress.showProgress();
+    std::vector<PlaceRead> read; // ascending id, as the set holds them
+    read.reserve(changed.locids.size());
+    for (const int locid : changed.locids) {
+        read.push_back({locid, {}, {}});
+        switch (readPlace(places, runways, read.back(), error)) {
+        case Read::Done:
+            break;
+        case Read::Unsure:
+            return loaddata(store, progress, error);
+        case Read::Failed:
+            clear();
+            return false;
+        }
+        progress.setProgressValue(static_cast<int>(read.size()));
+    }
+    mergePlaces(read);
+    return true;
+}
+
+LocationCache::Read LocationCache::readPlace(SqliteStatement &places, SqliteStatement &runways,
+                                             PlaceRead &place, QString *error)
+{
+    const auto failed = [error](const SqliteStatement &statement) {
+        if (error)
+            *error = statement.error();
+        return Read::Failed;
+    };
+    m_damagedLocations.forget(place.locid);
+    m_damagedRunways.forget(place.locid);
+    if (!places.rebind(1, place.locid))
+        return failed(places);
+    std::vector<sqlite3_value *> values(static_cast<size_t>(LocationLayout::get().sqlAnswers));
+    while (places.next()) {
+        places.fetch(values);
+        if (takeLocation(values, false, m_damagedLocations, place.row) == RowVerdict::Unsure)
+            return Read::Unsure;
+    }
+    if (!places.error().isEmpty())
+        return failed(places);
+
+    if (!runways.rebind(1, place.locid))
+        return failed(runways);
+    const int ils = UsableRows::runways().fieldCount();
+    values.resize(static_cast<size_t>(ils + 2));
+    while (runways.next()) {
+        runways.fetch(values);
+        const RowVerdict verdict = judgeRunway(values, false, m_damagedRunways);
+        if (verdict == RowVerdict::Unsure)
+            return Read::Unsure;
+        if (verdict == RowVerdict::Usable && place.row)
+            place.runways.push_back(
+                {valueSqlText(values[size_t(ils)]), runwayTypeAt(values[size_t(ils + 1)])});
+    }
+    return runways.error().isEmpty() ? Read::Done : failed(runways);
+}
+
+void LocationCache::mergePlaces(std::vector<PlaceRead> &places)
+{
+    std::vector<CachedLocation> rows;
+    std::vector<CachedRunway> runways;
+    rows.reserve(m_rows.size() + places.size());
+    runways.reserve(m_runways.size());
+    const auto take = [&](CachedLocation &row, auto first, auto last) {
+        row.runwayCount = static_cast<int>(last - first);
+        row.firstRunway = row.runwayCount > 0 ? static_cast<int>(runways.size()) : 0;
+        runways.insert(runways.end(), std::make_move_iterator(first),
+                       std::make_move_iterator(last));
+        rows.push_back(std::move(row));
+    };
+    const auto takeRead = [&](PlaceRead &place) {
+        if (place.row)
+            take(*place.row, place.runways.begin(), place.runways.end());
+    };
+    auto next = places.begin();
+    for (CachedLocation &row : m_rows) {
+        for (; next != places.end() && next->locid < row.locid; ++next)
+            takeRead(*next);
+        if (next != places.end() && next->locid == row.locid)
+            continue; // read again: taken in its turn
+        const auto first = m_runways.begin() + row.firstRunway;
+        take(row, first, first + row.runwayCount);
+    }
+    for (; next != places.end(); ++next)
+        takeRead(*next);
+    m_rows = std::move(rows);
+    m_runways = std::move(runways);
 }

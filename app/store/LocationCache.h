@@ -10,10 +10,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class QSqlDatabase;
+class SqliteStatement;
 struct sqlite3_value;
 
 struct CachedLocation
@@ -42,6 +45,19 @@ struct CachedRunway
     int runwaytype = -1; // index into LocationCache::runwayTypes(); -1 when empty
 };
 
+// The damaged rows of one table: how many, and how many name each location id,
+// so that a place read again can take its old rows out of the count.
+struct DamagedTally
+{
+    int count = 0;
+    std::unordered_map<int, int> byLocation;
+
+    // Counts a damaged row naming locid (a field's value as stored).
+    void add(sqlite3_value *locid);
+    // Takes the rows naming locid out of the count.
+    void forget(int locid);
+};
+
 // What loaddata reports its progress to (the progress dialog on screen).
 class ProgressDisplay
 {
@@ -50,6 +66,16 @@ public:
     virtual void setProgressRange(int maximum) = 0;
     virtual void setProgressValue(int value) = 0;
     virtual void showProgress() = 0;
+};
+
+// The places the maintenance screen saved or deleted since the cache was built,
+// by id: every row it writes is a place's Locations row or a Runways row naming
+// the place. everything says the store may have changed beyond them (another
+// program wrote to it).
+struct ChangedPlaces
+{
+    bool everything = false;
+    std::set<int> locids;
 };
 
 class LocationCache
@@ -75,7 +101,7 @@ public:
 
     // The rows of each table the last load found damaged, as
     // LocationStore::damagedRows() counts them.
-    const DamagedRows &damagedRows() const { return m_damaged; }
+    DamagedRows damagedRows() const { return {m_damagedLocations.count, m_damagedRunways.count}; }
 
     // Rebuilds the cache from every active row of the store in ascending id,
     // leaving out damaged rows as every lookup does, and gathers each place's
@@ -86,14 +112,41 @@ public:
     // then empty.
     bool loaddata(LocationStore &store, ProgressDisplay &progress, QString *error);
 
+    // Brings the cache up to date after the store changed in the rows of the
+    // changed places only, reading just those rows: the cache then holds what
+    // loaddata would build. Loads every row again when the changes reach
+    // beyond those places, or when the last load had SQLite judge its rows (it
+    // then has no damaged rows by id). Fails as loaddata does.
+    bool reloaddata(LocationStore &store, const ChangedPlaces &changed, ProgressDisplay &progress,
+                    QString *error);
+
 private:
+    enum class Read
+    {
+        Done,
+        Unsure, // a row only SQLite can judge: read again with the condition in SQL
+        Failed
+    };
+    struct PlaceRead;
+
     void clear();
+    // The active usable locations in ascending id, counting the damaged rows;
+    // rowRead hears how many rows have been read after each.
+    Read readLocations(const QSqlDatabase &db, bool checkInSql,
+                       const std::function<void(int)> &rowRead, QString *error);
     // Gathers the usable runway rows of the cached locations.
     bool readRunways(const QSqlDatabase &db, bool checkInSql, QString *error);
     int runwayTypeAt(sqlite3_value *value);
+    // A changed place's rows as they are now, its damaged rows counted anew.
+    Read readPlace(SqliteStatement &places, SqliteStatement &runways, PlaceRead &place,
+                   QString *error);
+    // Puts the places read again in their id's place, dropping the rows they had.
+    void mergePlaces(std::vector<PlaceRead> &places);
 
     std::vector<CachedLocation> m_rows; // ascending locid, so locrow can halve its way in
     std::vector<CachedRunway> m_runways;
     QStringList m_runwayTypes;
-    DamagedRows m_damaged;
+    DamagedTally m_damagedLocations;
+    DamagedTally m_damagedRunways;
+    bool m_judgedHere = false; // the last load judged every row itself
 };

@@ -169,14 +169,6 @@ std::optional<int> LocationStore::highestLocId()
     return int(highest);
 }
 
-QStringList LocationStore::activeAreas()
-{
-    return firstColumn(
-        QStringLiteral("SELECT DISTINCT area FROM Locations WHERE active <> 0 AND %1")
-            .arg(ValidLocation),
-        {});
-}
-
 QStringList LocationStore::namesInArea(const QString &area)
 {
     return firstColumn(

@@ -56,7 +56,6 @@ public:
     // How many rows of each table are damaged and so left out of every lookup
     // except the id lookup by area and name.
     std::optional<DamagedRows> damagedRows();
-    QStringList activeAreas();
     QStringList namesInArea(const QString &area);
     QStringList flyableNamesInArea(const QString &area, const SqlCondition &destcriteria);
     std::optional<locationrecord> locationByAreaAndName(const QString &area, const QString &name);

@@ -50,6 +50,18 @@ bool SqliteStatement::next()
     return false;
 }
 
+bool SqliteStatement::rebind(int parameter, qint64 value)
+{
+    if (!ok())
+        return false;
+    // A reset reports the last step's failure again, which next() has already taken.
+    sqlite3_reset(m_statement);
+    if (sqlite3_bind_int64(m_statement, parameter, value) == SQLITE_OK)
+        return true;
+    m_error = QString::fromUtf8(sqlite3_errmsg(m_connection));
+    return false;
+}
+
 void SqliteStatement::fetch(std::span<sqlite3_value *> values) const
 {
     for (size_t column = 0; column < values.size(); ++column)

@@ -21,8 +21,8 @@ sqlite3 *sqliteConnection(const QSqlDatabase &db, QString *error);
 class SqliteStatement
 {
 public:
-    // Prepares sql (fixed text, nothing to bind) on db's connection; ok() says
-    // whether that worked and error() why not.
+    // Prepares sql (fixed text, whole numbers bound by rebind) on db's
+    // connection; ok() says whether that worked and error() why not.
     SqliteStatement(const QSqlDatabase &db, const QString &sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement &) = delete;
@@ -34,6 +34,10 @@ public:
 
     // Moves to the next row: false at the end or on a failure (then error() says why).
     bool next();
+
+    // Starts the statement again from its first row with value bound to the
+    // numbered parameter (?1 is 1); false with error() on a failure.
+    bool rebind(int parameter, qint64 value);
 
     // The current row's first values.size() columns. Each column call takes the
     // connection's lock; taking a value apart afterwards does not, so a row is

@@ -5,6 +5,7 @@
 #include "FakeComms.h"
 #include "FixtureStore.h"
 #include "hintlatch/Hintlatch.h"
+#include "kit/fomprogress.h"
 #include "kit/MessageBox.h"
 #include "mainscreen/fommain.h"
 #include "maintenance/fomadd.h"
@@ -12,8 +13,9 @@
 #include "MaintenanceFixture.h"
 #include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
-#include "store/StoreLimits.h"
 #include "SimbridgeControl.h"
+#include "store/LocationCache.h"
+#include "store/StoreLimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +80,8 @@ private slots:
     void deletesPlaceWithRunways();
     void refusesDeletingTheOnlyRecord();
     void goesBackAtOnceWithoutChanges();
+    void goBackLeavesTheCacheAsAFullLoadWould_data();
+    void goBackLeavesTheCacheAsAFullLoadWould();
     void refusesEditingReadOnlyStore();
     void reportsSaveErrorAndKeepsEditing();
     void pagesThroughThreeRunways();
@@ -434,6 +438,64 @@ void TestMaintenance::deletesPlaceWithRunways()
     StoreProbe store(storePath());
     QCOMPARE(store.count(QStringLiteral("Locations WHERE locid = %1").arg(locid)), 0);
     QCOMPARE(store.count(QStringLiteral("Runways WHERE LocID = %1").arg(locid)), 0);
+}
+
+void TestMaintenance::goBackLeavesTheCacheAsAFullLoadWould_data()
+{
+    QTest::addColumn<QString>("edit");
+    // Another copy of the program deactivates Kidlington before Go Back.
+    QTest::addColumn<bool>("elsewhere");
+    for (const char *edit : {"rename", "delete", "runway", "add"}) {
+        QTest::newRow(edit) << QString::fromLatin1(edit) << false;
+        QTest::addRow("%s, another copy writes too", edit) << QString::fromLatin1(edit) << true;
+    }
+}
+
+// Go Back re-reads only the places the screen saved or deleted, unless another
+// program wrote to the store: either way the main screen's cache ends as a
+// full load of the store would build it.
+void TestMaintenance::goBackLeavesTheCacheAsAFullLoadWould()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, elsewhere);
+    if (edit == QStringLiteral("rename")) {
+        showRecordOf(QStringLiteral("[Daventry] VOR"));
+        click("cmdloctype(1)");
+        screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
+        click("cmdUpdate");
+    } else if (edit == QStringLiteral("delete")) {
+        showRecordOf(QStringLiteral("[Sydney] Kingsford Smith"));
+        click("cmdDelete");
+        m_messages.removeFirst(); // the confirmation
+    } else if (edit == QStringLiteral("runway")) {
+        typeFirstRunwayOfLydd(QStringLiteral("92"));
+        click("cmdUpdater");
+        click("cmdrunways(1)"); // back to the place, where Go Back is offered
+    } else {
+        click("cmdAdd");
+        fillNewPlace(QStringLiteral("Wales"), QStringLiteral("[Gwynedd] Snowdon"));
+        click("cmdUpdate");
+    }
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+    QVERIFY(screen().maintchanged());
+    if (elsewhere) {
+        StoreProbe other(storePath());
+        QVERIFY(other.exec(QStringLiteral("UPDATE Locations SET active = 0 WHERE locid = 2")));
+    }
+    const QStringList before = cacheContents(mainScreen().cache());
+    QVERIFY(button("cmdback")->isEnabled());
+    click("cmdback");
+    QVERIFY(!screen().maintchanged());
+    QVERIFY(mainScreen().isVisible());
+
+    LocationStore store;
+    QVERIFY(store.open(storePath(), nullptr));
+    LocationCache full;
+    fomprogress progress;
+    QVERIFY(full.loaddata(store, progress, nullptr));
+    QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
+    QVERIFY(cacheContents(full) != before);
+    QCOMPARE(mainScreen().cache().locrow(2) == nullptr, elsewhere);
 }
 
 void TestMaintenance::refusesDeletingTheOnlyRecord()

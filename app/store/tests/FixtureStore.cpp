@@ -2,6 +2,7 @@
 #include "FixtureStore.h"
 
 #include "nav/Coordinates.h"
+#include "store/LocationCache.h"
 #include "storefile/LocationSchema.h"
 
 #include <QDir>
@@ -132,4 +133,40 @@ QString writeFixtureStore(const QString &folder)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture-writer"));
     return written ? path : QString();
+}
+
+QStringList cacheContents(const LocationCache &cache)
+{
+    // A null text differs from an empty one for the criteria search.
+    const auto text = [](const QString &value) {
+        return value.isNull() ? QStringLiteral("<null>")
+                              : QLatin1Char('"') + value + QLatin1Char('"');
+    };
+    QStringList lines;
+    for (const CachedLocation &row : cache.locationcache()) {
+        QString line = QStringLiteral("%1 %2 %3 %4 %5 airport %6 fields %7%8%9 tower %10 runways")
+                           .arg(row.locid)
+                           .arg(row.latitude, 0, 'g', 17)
+                           .arg(row.longitude, 0, 'g', 17)
+                           .arg(text(row.area), text(row.Name))
+                           .arg(row.isairport)
+                           .arg(row.airportField)
+                           .arg(row.nonAirportField)
+                           .arg(row.fuelField)
+                           .arg(text(row.controltower));
+        for (const CachedRunway &runway : cache.runwaysOf(row))
+            line +=
+                QStringLiteral(" [%1 %2]")
+                    .arg(text(runway.runwayils),
+                         runway.runwaytype < 0 ? QStringLiteral("<none>")
+                                               : text(cache.runwayTypes().at(runway.runwaytype)));
+        if (cache.locrow(row.locid) != &row)
+            line += QStringLiteral(" (not its id's row)");
+        lines << line;
+    }
+    lines << QStringLiteral("areas: ") + cache.areas().join(QStringLiteral(", "));
+    lines << QStringLiteral("damaged: %1 locations, %2 runways")
+                 .arg(cache.damagedRows().locations)
+                 .arg(cache.damagedRows().runways);
+    return lines;
 }

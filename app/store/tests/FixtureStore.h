@@ -10,7 +10,14 @@
 // Highestlocid is 10, above every id in use.
 
 #include <QString>
+#include <QStringList>
+
+class LocationCache;
 
 // Writes the store as folder + "Locations.mdb"; returns its path, or an empty
 // text when it could not be written.
 QString writeFixtureStore(const QString &folder);
+
+// Everything a cache holds, a line a place, then its areas and damaged-row
+// counts: two caches compare equal as texts when they answer every lookup alike.
+QStringList cacheContents(const LocationCache &cache);

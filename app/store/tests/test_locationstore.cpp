@@ -53,7 +53,7 @@ private slots:
     void init();
     void refusesWhatIsNotAStore_data();
     void refusesWhatIsNotAStore();
-    void listsActiveAreasOnce();
+    void cacheListsActiveAreasOnce();
     void separatesNamesFromFlyableNames();
     void appendsConditionsWithBoundValues();
     void bindsTextNeverSplicesIt();
@@ -71,6 +71,8 @@ private slots:
     void loadCountsDamagedRowsAsTheStoreDoes();
     void keepsTheLongestTextsThatCanBeShown();
     void shippedStoreHasNoDamagedRows();
+    void rereadsChangedPlacesAsAFullLoadWould_data();
+    void rereadsChangedPlacesAsAFullLoadWould();
 
 private:
     QTemporaryDir m_folder;
@@ -117,11 +119,14 @@ void TestLocationStore::refusesWhatIsNotAStore()
     QCOMPARE(QFile::exists(path), create);
 }
 
-void TestLocationStore::listsActiveAreasOnce()
+void TestLocationStore::cacheListsActiveAreasOnce()
 {
-    QCOMPARE(
-        sorted(m_store.activeAreas()),
-        (QStringList{QStringLiteral("Australia - New South Wales"), QStringLiteral("England")}));
+    LocationCache cache;
+    RecordingProgress progress;
+    QVERIFY(cache.loaddata(m_store, progress, nullptr));
+    // In the order of each area's first place by id.
+    QCOMPARE(cache.areas(), (QStringList{QStringLiteral("England"),
+                                         QStringLiteral("Australia - New South Wales")}));
 }
 
 void TestLocationStore::separatesNamesFromFlyableNames()
@@ -157,7 +162,8 @@ void TestLocationStore::bindsTextNeverSplicesIt()
     QVERIFY(m_store.namesInArea(hostile).isEmpty());
     QVERIFY(m_store.lastError().isEmpty());
     QVERIFY(!m_store.locationByAreaAndName(QStringLiteral("England"), hostile));
-    QCOMPARE(m_store.activeAreas().size(), 2);
+    QVERIFY(m_store.locationByAreaAndName(QStringLiteral("England"),
+                                          QStringLiteral("[London] Heathrow")));
 }
 
 void TestLocationStore::findsIdsOfInactivePlacesButNotTheirRows()
@@ -209,9 +215,10 @@ void TestLocationStore::buildsCacheOfActiveLocations()
     QString error;
     QVERIFY(cache.loaddata(m_store, progress, &error));
     QCOMPARE(cache.activecount(), 4);
+    // The bar follows the five rows read and ends at the four active ones.
     QCOMPARE(progress.maximum, 5);
     QCOMPARE(progress.shown, 1);
-    QCOMPARE(progress.values, (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(progress.values, (QList<int>{0, 1, 2, 3, 4, 5, 4}));
 
     QList<int> ids;
     for (const CachedLocation &row : cache.locationcache())
@@ -427,6 +434,124 @@ void TestLocationStore::shippedStoreHasNoDamagedRows()
     QCOMPARE(damaged->locations, 0);
     QCOMPARE(damaged->runways, 0);
     QVERIFY(shipped.highestLocId());
+}
+
+void TestLocationStore::rereadsChangedPlacesAsAFullLoadWould_data()
+{
+    // before: run before the first load; edit: the change; touched: the ids the
+    // change is reported under, as the maintenance screen reports its saves.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("edit");
+    QTest::addColumn<QList<int>>("touched");
+    const QString newPlace = QStringLiteral(
+        "INSERT INTO Locations (locid, area, Name, latreagon, latdegrees, latminutes, latseconds,"
+        " longreagon, longdegrees, longminutes, longseconds, isairport, active, hasfuel)"
+        " VALUES (%1, '%2', '[Somewhere] New', 'N', 52, 1, 2, 'W', 3, 4, 5, 1, 1, 1)");
+    const QString newRunway =
+        QStringLiteral("INSERT INTO Runways (LocID, runway, runwaylength, runwaytype, runwayils)"
+                       " VALUES (%1, '%2', 3000, '%3', %4)");
+    const auto row = [](const char *name, QStringList before, QStringList edit,
+                        QList<int> touched) { QTest::newRow(name) << before << edit << touched; };
+    row("place added in a new area", {},
+        {newPlace.arg(11).arg(QStringLiteral("Wales")),
+         newRunway.arg(11).arg(QStringLiteral("18"), QStringLiteral("Tarmac"),
+                               QStringLiteral("'108.90'"))},
+        {11});
+    row("place added between ids", {},
+        {newPlace.arg(5).arg(QStringLiteral("England")),
+         newRunway.arg(5).arg(QStringLiteral("36"), QStringLiteral("Grass"),
+                              QStringLiteral("NULL"))},
+        {5});
+    row("place renamed and moved", {},
+        {QStringLiteral("UPDATE Locations SET Name = '[Oxford] Airport', latminutes = 51,"
+                        " longreagon = 'E' WHERE locid = 2")},
+        {2});
+    row("fields the search compares changed", {},
+        {QStringLiteral("UPDATE Locations SET controltower = NULL, hasfuel = 0, isairport = 0"
+                        " WHERE locid = 1")},
+        {1});
+    row("place deleted, its area gone", {},
+        {QStringLiteral("DELETE FROM Runways WHERE LocID = 7"),
+         QStringLiteral("DELETE FROM Locations WHERE locid = 7")},
+        {7});
+    row("place moved to another area", {},
+        {QStringLiteral("UPDATE Locations SET area = 'Oceania' WHERE locid = 7")}, {7});
+    row("place made inactive", {},
+        {QStringLiteral("UPDATE Locations SET active = 0 WHERE locid = 1")}, {1});
+    row("inactive place made active, with its runway", {},
+        {QStringLiteral("UPDATE Locations SET active = 1 WHERE locid = 4")}, {4});
+    row("runway added", {},
+        {newRunway.arg(2).arg(QStringLiteral("19"), QStringLiteral("Grass"),
+                              QStringLiteral("NULL"))},
+        {2});
+    row("runway changed to a new type", {},
+        {QStringLiteral("UPDATE Runways SET runwaytype = 'Concrete', runwayils = NULL"
+                        " WHERE LocID = 1 AND runway = '27R'")},
+        {1});
+    row("runway deleted", {},
+        {QStringLiteral("DELETE FROM Runways WHERE LocID = 1 AND runway = '09L'")}, {1});
+    row("place made damaged", {},
+        {QStringLiteral("UPDATE Locations SET latminutes = 60 WHERE locid = 2")}, {2});
+    row("runway made damaged", {},
+        {QStringLiteral("UPDATE Runways SET runwaylength = -5 WHERE LocID = 7")}, {7});
+    row("damaged place usable again",
+        {QStringLiteral("UPDATE Locations SET latminutes = 61 WHERE locid = 3")},
+        {QStringLiteral("UPDATE Locations SET latminutes = 10 WHERE locid = 3")}, {3});
+    row("damaged runway usable again",
+        {QStringLiteral(
+            "UPDATE Runways SET runwayheading = 999 WHERE LocID = 1 AND runway = '09L'")},
+        {QStringLiteral("UPDATE Runways SET runwayheading = 90 WHERE LocID = 1")}, {1});
+    // Damaged rows of places left alone keep their count: an inactive place, a
+    // runway of no place, and one whose place id is a fraction.
+    row("damaged rows elsewhere kept",
+        {QStringLiteral("UPDATE Locations SET latminutes = 61 WHERE locid = 4"),
+         QStringLiteral("INSERT INTO Runways (LocID, runway, runwaylength) VALUES (99, '18', -1)"),
+         QStringLiteral("INSERT INTO Runways (LocID, runway) VALUES (2.5, '18')")},
+        {QStringLiteral("UPDATE Locations SET Name = '[Oxford] Airport' WHERE locid = 2"),
+         QStringLiteral("DELETE FROM Runways WHERE LocID = 7")},
+        {2, 7});
+    // Only SQLite can judge a text in a number field.
+    row("edit leaves a row for SQLite to judge", {},
+        {QStringLiteral("UPDATE Locations SET longdegrees = 'west' WHERE locid = 2")}, {2});
+    row("row SQLite judged mended",
+        {QStringLiteral("UPDATE Locations SET longdegrees = 'west' WHERE locid = 3")},
+        {QStringLiteral("UPDATE Locations SET longdegrees = 1 WHERE locid = 3")}, {3});
+    row("runway SQLite judged mended",
+        {QStringLiteral("UPDATE Runways SET runwayheading = 'north' WHERE LocID = 2")},
+        {QStringLiteral("UPDATE Runways SET runwayheading = 10 WHERE LocID = 2")}, {2});
+    row("id reported with nothing changed", {}, {}, {3});
+}
+
+// After the maintenance screen's saves the cache reads only the places they
+// touched: it must end as a full load of the changed store would.
+void TestLocationStore::rereadsChangedPlacesAsAFullLoadWould()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, edit);
+    QFETCH(QList<int>, touched);
+    const QSqlDatabase db = m_store.database();
+    for (const QString &sql : before)
+        QVERIFY(execute(db, sql));
+    LocationCache cache;
+    RecordingProgress progress;
+    QVERIFY(cache.loaddata(m_store, progress, nullptr));
+    const QStringList unchanged = cacheContents(cache);
+    for (const QString &sql : edit)
+        QVERIFY(execute(db, sql));
+
+    ChangedPlaces changed;
+    changed.locids.insert(touched.cbegin(), touched.cend());
+    RecordingProgress reloading;
+    QString error;
+    QVERIFY2(cache.reloaddata(m_store, changed, reloading, &error), qPrintable(error));
+    LocationCache full;
+    QVERIFY(full.loaddata(m_store, progress, nullptr));
+    QCOMPARE(cacheContents(cache), cacheContents(full));
+    QVERIFY(edit.isEmpty() || cacheContents(full) != unchanged);
+    // The bar is shown (again when SQLite has to judge after all) and ends full.
+    QVERIFY(reloading.shown >= 1);
+    QVERIFY(!reloading.values.isEmpty());
+    QCOMPARE(reloading.values.last(), reloading.maximum - 1);
 }
 
 QTEST_GUILESS_MAIN(TestLocationStore)
