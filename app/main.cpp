@@ -28,12 +28,13 @@ int main(int argc, char *argv[])
     if (!line)
         return exitCode;
     // The kind of simulator to fly, when several may be installed side by side;
-    // a folder named on the command line is flown as it is.
-    const std::unique_ptr<platform::Registry> registry = platform::systemRegistry();
-    const QList<InstalledSimulator> installed = installedsimulators(*registry);
+    // a folder named on the command line is flown as it is. The start-up's
+    // services read the same registry afterwards.
+    platform::Registry &registry = StartupServices::systemRegistry();
+    const QList<InstalledSimulator> installed = installedsimulators(registry);
     SimulatorChoice choice;
     if (line->simulatorfolder.isEmpty())
-        choice = choosesimulator(installed, line->simulatorkind, lastsimulator(*registry));
+        choice = choosesimulator(installed, line->simulatorkind, lastsimulator(registry));
     if (choice.outcome == SimulatorChoice::Outcome::NotInstalled) {
         std::fputs(qPrintable(notinstalledtext(line->simulatorkind, installed) + u'\n'), stderr);
         return 2;
@@ -81,7 +82,7 @@ int main(int argc, char *argv[])
         simulatorfolder = choice.chosen.folder;
         // Offered first next time the user is asked.
         if (choice.outcome == SimulatorChoice::Outcome::Ask || !line->simulatorkind.isEmpty())
-            rememberlastsimulator(*registry, choice.chosen.name);
+            rememberlastsimulator(registry, choice.chosen.name);
     }
 
     StartupServices services = StartupServices::system();

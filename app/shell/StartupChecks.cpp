@@ -76,9 +76,14 @@ bool installModule(const QString &installed, const QString &shipped)
     return QFile::copy(shipped, installed);
 }
 
-StartupServices StartupServices::system()
+platform::Registry &StartupServices::systemRegistry()
 {
     static const std::unique_ptr<platform::Registry> registry = platform::systemRegistry();
+    return *registry;
+}
+
+StartupServices StartupServices::system()
+{
     static const std::unique_ptr<platform::DesktopWindows> windows =
         platform::otherProgramWindows();
     static QElapsedTimer clock;
@@ -86,7 +91,7 @@ StartupServices StartupServices::system()
         clock.start();
 
     StartupServices services;
-    services.registry = registry.get();
+    services.registry = &systemRegistry();
     services.windows = windows.get();
     services.startProgram = [](const QString &program, const QString &folder) {
         return platform::startDetached(program, {}, folder);

@@ -36,6 +36,8 @@ struct StartupServices
 
     // The system's registry and windows, a detached process, the steady clock.
     static StartupServices system();
+    // The system's registry, opened once for the program's life.
+    static platform::Registry &systemRegistry();
 };
 
 enum class StartupOutcome
