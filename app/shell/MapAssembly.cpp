@@ -132,9 +132,9 @@ std::vector<int> MapAssembly::shownPlaces() const
 
 bool MapAssembly::linkUp() const
 {
-    const moddllcomms::LinkState &state = moddllcomms::link();
-    return state.LinkConnected && state.LinkStatus == moddllcomms::SimulatorWorking &&
-           !state.SimulatorSilent;
+    // The link goes down when the simulator side stops working, so talking
+    // means connected to a working simulator.
+    return m_strip.mainScreen()->simbridge()->FS98Talking() && !moddllcomms::link().SimulatorSilent;
 }
 
 std::optional<AircraftFix> MapAssembly::aircraft()
