@@ -92,6 +92,25 @@ public:
 
     double number(const QString &path) { return get(path).toDouble(); }
 
+    // Several gets sent at once, answered within one of FlightGear's frames.
+    QStringList getAll(const QStringList &paths)
+    {
+        QByteArray request;
+        for (const QString &path : paths)
+            request += QStringLiteral("get %1\r\n").arg(path).toLatin1();
+        m_socket.write(request);
+        QStringList values;
+        QElapsedTimer clock;
+        clock.start();
+        while (values.size() < paths.size() && clock.elapsed() < 5000) {
+            if (m_socket.canReadLine())
+                values << QString::fromLatin1(m_socket.readLine()).trimmed();
+            else
+                m_socket.waitForReadyRead(200);
+        }
+        return values;
+    }
+
 private:
     QTcpSocket m_socket;
 };
@@ -440,6 +459,8 @@ private Q_SLOTS:
         QFETCH(double, heading);
         ++m_approaches;
         connectLink();
+        if (QTest::currentTestFailed())
+            return;
         m_link->setFS98Pause(false);
         m_link->setFS98Landme(false);
         const double north = distance * std::cos(GeoMath::radians(bearing));
@@ -448,16 +469,14 @@ private Q_SLOTS:
                       longitude + east / GeoMath::NmPerDegreeLatitude /
                                       std::cos(GeoMath::radians(latitude)),
                       altitude, heading, 0.6);
+        if (QTest::currentTestFailed())
+            return;
         for (const bool on : {true, false, true}) {
             m_link->setFS98Landme(on);
             QTest::qWait(100);
         }
         const auto number = [this](const char *path) {
             return m_flightgear.number(QString::fromLatin1(path));
-        };
-        const auto wheelDown = [this](int gear) {
-            return m_flightgear.get(QStringLiteral("/gear/gear[%1]/wow").arg(gear)) ==
-                   QLatin1String("true");
         };
         struct Touchdown
         {
@@ -468,32 +487,33 @@ private Q_SLOTS:
         };
         double sink = 0;
         std::optional<Touchdown> touchdown;
+        // The last seconds above the runway, one line a sample.
+        QStringList flare;
         QElapsedTimer clock;
         clock.start();
         bool stopped = false;
-        while (clock.elapsed() < 600000 && !stopped) {
-            QTest::qWait(100);
-            if (m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true"))
-                break;
+        bool crashed = false;
+        while (clock.elapsed() < 600000 && !stopped && !crashed) {
+            QTest::qWait(50);
+            const Sample now = sample();
+            crashed = now.crashed;
             if (!touchdown) {
-                // The c172p's nose wheel is gear 0, its main wheels 1 and 2.
-                const bool mains = wheelDown(1) || wheelDown(2);
-                const bool nose = wheelDown(0);
-                if (!mains && !nose) {
-                    sink = -60 * number("/velocities/vertical-speed-fps");
+                if (!now.mainsDown && !now.noseDown) {
+                    sink = now.sink;
+                    if (now.heightFeet < 40)
+                        flare << now.describe();
                     continue;
                 }
-                touchdown =
-                    Touchdown{-number("/autopilot/navoria/internal/threshold-ahead-m"),
-                              number("/autopilot/navoria/internal/line-offset-m"), sink, !mains};
+                touchdown = Touchdown{now.past, now.off, sink, !now.mainsDown};
+                flare << now.describe();
             }
-            stopped = number("/velocities/groundspeed-kt") < 1 &&
-                      number("/autopilot/navoria/locks/landing") == 0;
+            stopped = now.groundKnots < 1 && now.landingMode == 0;
         }
-        const double past = -number("/autopilot/navoria/internal/threshold-ahead-m");
-        const double off = number("/autopilot/navoria/internal/line-offset-m");
-        const bool crashed =
-            m_flightgear.get(QStringLiteral("/sim/crashed")) == QLatin1String("true");
+        for (const QString &line : std::as_const(flare))
+            qInfo("flare: %s", qPrintable(line));
+        const Sample last = sample();
+        const double past = last.past;
+        const double off = last.off;
         QVERIFY2(touchdown, qPrintable(autopilotState()));
         const double length =
             runwayLengthMetres(number("/autopilot/navoria/settings/line-latitude-deg"),
@@ -600,7 +620,9 @@ private:
         QVERIFY2(m_flightgearThere, "FlightGear's property interface does not answer");
         // The bridge starts serving once FlightGear's first packets have come.
         QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - 21.32) < 0.1, 10000);
+        // FlightGear's own position, not the placeholder it sends while it loads.
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 0.01, 10000);
     }
 
     void chooseDepartureRunway()
@@ -645,8 +667,9 @@ private:
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/presets/altitude-ft")),
                  QString::number(altitude));
         m_flightgear.run(QStringLiteral("reposition"));
+        // FlightGear loading the scenery there stalls for seconds on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(
-            !m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > altitude - 1000, 20000);
+            !m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > altitude - 1000, 60000);
         QTest::qWait(7000);
         m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
         m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
@@ -656,6 +679,66 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")) > 80,
             qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
+    }
+
+    // What FlightGear says of the aircraft on its landing, asked all at once.
+    struct Sample
+    {
+        bool crashed = false;
+        bool noseDown = false;  // the c172p's gear 0
+        bool mainsDown = false; // its gear 1 or 2
+        double sink = 0;        // feet per minute
+        double past = 0;        // metres past the threshold
+        double off = 0;         // metres right of the centre line
+        double groundKnots = 0;
+        double landingMode = 0;
+        double heightFeet = 0; // of the centre of gravity above the ground
+        double pitch = 0;
+        double knots = 0;
+        double elevator = 0;
+
+        QString describe() const
+        {
+            return QStringLiteral("%1 ft, sinking %2 ft/min, pitch %3, %4 kt, elevator %5%6%7")
+                .arg(heightFeet, 0, 'f', 1)
+                .arg(sink, 0, 'f', 0)
+                .arg(pitch, 0, 'f', 1)
+                .arg(knots, 0, 'f', 0)
+                .arg(elevator, 0, 'f', 2)
+                .arg(noseDown ? QStringLiteral(", nose wheel down") : QString())
+                .arg(mainsDown ? QStringLiteral(", main wheels down") : QString());
+        }
+    };
+
+    Sample sample()
+    {
+        const QStringList values = m_flightgear.getAll(
+            {QStringLiteral("/sim/crashed"), QStringLiteral("/gear/gear[0]/wow"),
+             QStringLiteral("/gear/gear[1]/wow"), QStringLiteral("/gear/gear[2]/wow"),
+             QStringLiteral("/velocities/vertical-speed-fps"),
+             QStringLiteral("/autopilot/navoria/internal/threshold-ahead-m"),
+             QStringLiteral("/autopilot/navoria/internal/line-offset-m"),
+             QStringLiteral("/velocities/groundspeed-kt"),
+             QStringLiteral("/autopilot/navoria/locks/landing"),
+             QStringLiteral("/position/altitude-agl-ft"), QStringLiteral("/orientation/pitch-deg"),
+             QStringLiteral("/velocities/airspeed-kt"),
+             QStringLiteral("/controls/flight/elevator")});
+        const auto yes = [&values](int at) { return values.value(at) == QLatin1String("true"); };
+        const auto number = [&values](int at) { return values.value(at).toDouble(); };
+        Sample now;
+        now.crashed = yes(0);
+        now.noseDown = yes(1);
+        now.mainsDown = yes(2) || yes(3);
+        now.sink = -60 * number(4);
+        now.past = -number(5);
+        now.off = number(6);
+        now.groundKnots = number(7);
+        now.landingMode = number(8);
+        now.heightFeet = number(9);
+        now.pitch = number(10);
+        now.knots = number(11);
+        now.elevator = number(12);
+        return now;
     }
 
     // The length from the landing threshold at this place to the runway's far end,
