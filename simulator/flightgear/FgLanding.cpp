@@ -28,6 +28,7 @@ constexpr double Rollout = 3;
 // A joining target changed by less than this is not sent again.
 constexpr double HeadingStepDegrees = 0.5;
 constexpr double VerticalSpeedStep = 25;
+constexpr double MsPerHour = 3600000;
 
 PropertySet set(const QString &path, double value)
 {
@@ -143,7 +144,7 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     // The c172p's nose wheel: the touchdown is over once it is down too.
     const bool onGround = map.u16(OnGround) != 0;
     if (m_autoland.phase() == Autoland::Phase::Rollout) {
-        if (knots >= StoppedKnots)
+        if (!stoppedOnTheGround(map, latitude, longitude))
             return {};
         m_spent = true;
         if (notes)
@@ -160,6 +161,7 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     }
     if (onGround) {
         m_autoland.touchedDown();
+        m_rolledAt.invalidate();
         return {landingLock(Rollout)};
     }
     const Autoland::Guidance guidance = m_autoland.approach(
@@ -176,6 +178,27 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
         mode = startFinal();
     sets.insert(sets.end(), mode.begin(), mode.end());
     return sets;
+}
+
+// A paused FlightGear does not move: its speed is measured only while it runs.
+bool FgLanding::stoppedOnTheGround(const VariableMap &map, double latitude, double longitude)
+{
+    if (map.s32(Pause) != 0 || !m_rolledAt.isValid()) {
+        m_rolledAt.start();
+        m_rolledLatitude = latitude;
+        m_rolledLongitude = longitude;
+        return false;
+    }
+    const qint64 elapsedMs = m_rolledAt.elapsed();
+    if (elapsedMs < StoppedCheckMs)
+        return false;
+    const double knots =
+        GeoMath::distanceNm(m_rolledLatitude, m_rolledLongitude, latitude, longitude) /
+        (double(elapsedMs) / MsPerHour);
+    m_rolledAt.start();
+    m_rolledLatitude = latitude;
+    m_rolledLongitude = longitude;
+    return knots < StoppedKnots;
 }
 
 // Down the path onto the centre line, and keeping it on the ground.

@@ -34,8 +34,10 @@ public:
     // The runways: nothing while they are still being read (the landing looks
     // again a second later), null when there are none.
     using Runways = std::function<std::optional<const Scenery *>()>;
-    // Stopped on the runway below this speed.
+    // Stopped on the runway below this speed over the ground, measured over
+    // StoppedCheckMs from the positions (the airspeed reads the wind as well).
     static constexpr double StoppedKnots = 2;
+    static constexpr qint64 StoppedCheckMs = 1000;
     // How often an armed switch looks again for a runway ahead.
     static constexpr qint64 LookIntervalMs = 1000;
     // The c172p's flaps: part on joining, full on final within Autoland's distance.
@@ -60,6 +62,7 @@ private:
     std::vector<PropertySet> startFinal();
     std::vector<PropertySet> joinTargets(const Autoland::Guidance &guidance);
     std::vector<PropertySet> end(bool stopped);
+    bool stoppedOnTheGround(const VariableMap &map, double latitude, double longitude);
 
     FgPropertyTable m_table;
     AircraftType m_aircraft;
@@ -69,6 +72,10 @@ private:
     QElapsedTimer m_lookedAt;
     bool m_noRunwaysNoted = false;
     bool m_readingNoted = false;
+    // Where the rollout was when its speed was last measured.
+    QElapsedTimer m_rolledAt;
+    double m_rolledLatitude = 0;
+    double m_rolledLongitude = 0;
     bool m_fullFlaps = false;
     bool m_sentFinal = false;
     double m_sentHeading = -1;

@@ -190,8 +190,20 @@ private slots:
         QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(3));
         put(map, {0.5, 0, PhnlElevationFeet, 90, 20, true});
         QVERIFY(landing.follow(map, nullptr).empty());
-        // Stopped: the parking brake holds it, the brakes and the controllers let go.
-        put(map, {0.6, 0, PhnlElevationFeet, 90, 1, true});
+        // Rolling on: 0.02 NM in a second.
+        QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
+        put(map, {0.52, 0, PhnlElevationFeet, 90, 20, true});
+        QVERIFY(landing.follow(map, nullptr).empty());
+        // Paused, it stands still without having stopped.
+        map.setS32(Pause, 1);
+        QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
+        QVERIFY(landing.follow(map, nullptr).empty());
+        map.setS32(Pause, 0);
+        QVERIFY(landing.follow(map, nullptr).empty());
+        // Stopped, though a headwind keeps the airspeed at 3 kt: the parking brake
+        // holds it, the brakes and the controllers let go.
+        QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
+        put(map, {0.52, 0, PhnlElevationFeet, 90, 3, true});
         QStringList notes;
         const std::vector<PropertySet> stop = landing.follow(map, &notes);
         QCOMPARE(lastSet(stop, LandingLock), std::optional<double>(0));
