@@ -10,6 +10,8 @@
 // only to check what FlightGear itself says and to put the aircraft into the air).
 // Lines starting "figure:" are the measured figures.
 
+#include "automation/CourseFollowing.h"
+#include "automation/HeadingMode.h"
 #include "automation/Takeoff.h"
 #include "FgAirports.h"
 #include "GeoMath.h"
@@ -29,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTest>
@@ -475,63 +478,50 @@ private Q_SLOTS:
             m_link->setFS98Landme(on);
             QTest::qWait(100);
         }
-        const auto number = [this](const char *path) {
-            return m_flightgear.number(QString::fromLatin1(path));
-        };
-        struct Touchdown
-        {
-            double past; // metres past the threshold
-            double off;  // metres right of the centre line
-            double sink; // feet per minute just before
-            bool noseFirst;
-        };
-        double sink = 0;
-        std::optional<Touchdown> touchdown;
-        // The last seconds above the runway, one line a sample.
-        QStringList flare;
+        if (landingMeetsTheGoal(QTest::currentDataTag()))
+            ++m_landed;
+    }
+
+    // Navoria's own "Fly me to the destination and put me down", as a pilot uses
+    // it: Honolulu chosen as the destination, the autopilot on and the option
+    // picked some miles out; Navoria flies there and, within 3 NM, sets the landing
+    // switch, and the c172p lands on the runway ahead and stops.
+    void landMeLandsAtTheDestination()
+    {
+        if (!qEnvironmentVariableIsSet("NAVORIA_FG_APPROACHES"))
+            QSKIP("the landing is flown with test_flightgear_e2e.sh --approaches");
+        connectLink();
+        if (QTest::currentTestFailed())
+            return;
+        m_link->setFS98Pause(false);
+        m_link->setFS98Landme(false);
+        // 6 NM west of Honolulu at 1000 ft, the lowest Navoria flies near it.
+        putIntoTheAir(21.318, -158.03, 1000, 90, 0.6);
+        if (QTest::currentTestFailed())
+            return;
+        const RoutePanel &to = m_screen->panel(Destination);
+        m_screen->selectEntry(to.cboareas, findExact(to.cboareas, Area));
+        m_screen->selectEntry(to.cbolocations, findExact(to.cbolocations, Honolulu));
+        QCOMPARE(to.cbolocations->currentText(), Honolulu);
+        CourseFollowing &following = m_screen->coursefollowing();
+        following.scrautoalt()->setValue(10); // hundreds of feet
+        m_link->setFS98APMaster(true);
+        QTest::mouseClick(m_screen->findChild<QRadioButton *>(QStringLiteral("optlandme")),
+                          Qt::LeftButton);
+        QCOMPARE(following.headingmode(), HeadingMode::LandMe);
+        // The pilot hides the main screen: the updates run from now on.
+        QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide")),
+                          Qt::LeftButton);
         QElapsedTimer clock;
         clock.start();
-        bool stopped = false;
-        bool crashed = false;
-        while (clock.elapsed() < 600000 && !stopped && !crashed) {
-            QTest::qWait(50);
-            const Sample now = sample();
-            crashed = now.crashed;
-            if (!touchdown) {
-                if (!now.mainsDown && !now.noseDown) {
-                    sink = now.sink;
-                    if (now.heightFeet < 40)
-                        flare << now.describe();
-                    continue;
-                }
-                touchdown = Touchdown{now.past, now.off, sink, !now.mainsDown};
-                flare << now.describe();
-            }
-            stopped = now.groundKnots < 1 && now.landingMode == 0;
-        }
-        for (const QString &line : std::as_const(flare))
-            qInfo("flare: %s", qPrintable(line));
-        const Sample last = sample();
-        const double past = last.past;
-        const double off = last.off;
-        QVERIFY2(touchdown, qPrintable(autopilotState()));
-        const double length =
-            runwayLengthMetres(number("/autopilot/navoria/settings/line-latitude-deg"),
-                               number("/autopilot/navoria/settings/line-longitude-deg"));
-        const bool onRunway = touchdown->past > 0 && touchdown->past < length &&
-                              std::abs(touchdown->off) < 10 && touchdown->sink < 300 &&
-                              !touchdown->noseFirst && stopped && !crashed && past < length &&
-                              std::abs(off) < 15;
-        qInfo("figure: approach %s to the runway of course %.0f (%.0f m long): touched down "
-              "%.0f m past the threshold, %.1f m from the centre line, sinking %.0f ft/min%s; %s "
-              "%.0f m past the threshold, %.1f m off the line, %.0f s after the switch: %s",
-              QTest::currentDataTag(), number("/autopilot/navoria/settings/line-course-deg"),
-              length, touchdown->past, touchdown->off, touchdown->sink,
-              touchdown->noseFirst ? ", nose wheel first" : "",
-              crashed ? "crashed" : (stopped ? "stopped" : "still rolling"), past, off,
-              clock.elapsed() / 1000.0, onRunway ? "landed" : "missed the goal");
-        if (onRunway)
-            ++m_landed;
+        QTRY_VERIFY2_WITH_TIMEOUT(following.headingmode() == HeadingMode::AutoUpdate,
+                                  qPrintable(autopilotState()), 600000);
+        qInfo("figure: Land me set the landing switch %.0f s after it was picked, %s from "
+              "Honolulu",
+              clock.elapsed() / 1000.0, qPrintable(m_screen->lbldist()->text()));
+        QVERIFY(m_link->FS98Landme());
+        QVERIFY(landingMeetsTheGoal("Land me at Honolulu"));
+        QCOMPARE(following.headingmode(), HeadingMode::AutoUpdate);
     }
 
     void eightOfTenApproachesLand()
@@ -679,6 +669,72 @@ private:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")) > 80,
             qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
+    }
+
+    // Follows the landing under way until the aircraft stops, crashes or ten
+    // minutes pass, prints its touchdown and stop, and tells whether it touched
+    // down on the runway within 10 m of the centre line, under 300 ft/min, main
+    // wheels first, and stopped on it.
+    bool landingMeetsTheGoal(const char *name)
+    {
+        const auto number = [this](const char *path) {
+            return m_flightgear.number(QString::fromLatin1(path));
+        };
+        struct Touchdown
+        {
+            double past; // metres past the threshold
+            double off;  // metres right of the centre line
+            double sink; // feet per minute just before
+            bool noseFirst;
+        };
+        double sink = 0;
+        std::optional<Touchdown> touchdown;
+        // The last seconds above the runway, one line a sample.
+        QStringList flare;
+        QElapsedTimer clock;
+        clock.start();
+        bool stopped = false;
+        bool crashed = false;
+        while (clock.elapsed() < 600000 && !stopped && !crashed) {
+            QTest::qWait(50);
+            const Sample now = sample();
+            crashed = now.crashed;
+            if (!touchdown) {
+                if (!now.mainsDown && !now.noseDown) {
+                    sink = now.sink;
+                    if (now.heightFeet < 40)
+                        flare << now.describe();
+                    continue;
+                }
+                touchdown = Touchdown{now.past, now.off, sink, !now.mainsDown};
+                flare << now.describe();
+            }
+            stopped = now.groundKnots < 1 && now.landingMode == 0;
+        }
+        for (const QString &line : std::as_const(flare))
+            qInfo("flare: %s", qPrintable(line));
+        const Sample last = sample();
+        const double past = last.past;
+        const double off = last.off;
+        if (!touchdown) {
+            qWarning("%s: no touchdown; %s", name, qPrintable(autopilotState()));
+            return false;
+        }
+        const double length =
+            runwayLengthMetres(number("/autopilot/navoria/settings/line-latitude-deg"),
+                               number("/autopilot/navoria/settings/line-longitude-deg"));
+        const bool onRunway = touchdown->past > 0 && touchdown->past < length &&
+                              std::abs(touchdown->off) < 10 && touchdown->sink < 300 &&
+                              !touchdown->noseFirst && stopped && !crashed && past < length &&
+                              std::abs(off) < 15;
+        qInfo("figure: approach %s to the runway of course %.0f (%.0f m long): touched down "
+              "%.0f m past the threshold, %.1f m from the centre line, sinking %.0f ft/min%s; %s "
+              "%.0f m past the threshold, %.1f m off the line, %.0f s after the switch: %s",
+              name, number("/autopilot/navoria/settings/line-course-deg"), length, touchdown->past,
+              touchdown->off, touchdown->sink, touchdown->noseFirst ? ", nose wheel first" : "",
+              crashed ? "crashed" : (stopped ? "stopped" : "still rolling"), past, off,
+              clock.elapsed() / 1000.0, onRunway ? "landed" : "missed the goal");
+        return onRunway;
     }
 
     // What FlightGear says of the aircraft on its landing, asked all at once.
