@@ -34,6 +34,9 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
                                : QStringLiteral("FlightGear's property interface went away"));
         supervise();
     });
+    // Until the runways are read a move goes where it was asked, and the roll keeps
+    // the line the aircraft stands on.
+    m_writer.setRunways([this] { return m_runways.runways().value_or(nullptr); });
     m_placement.setSingleShot(true);
     m_placement.setInterval(PlacementGatherMs);
     connect(&m_placement, &QTimer::timeout, this,
@@ -47,6 +50,7 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
     });
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followEngineStart);
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followLanding);
+    connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followStandingAirspeed);
     m_supervisor.setInterval(SuperviseIntervalMs);
     connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
 }
@@ -199,6 +203,19 @@ void BridgeSession::followLanding()
         m_log.report(note);
     send(sets);
     m_writer.setLandingFlies(m_landing.flies());
+}
+
+void BridgeSession::followStandingAirspeed()
+{
+    if (m_standingAirspeedSent.isValid() &&
+        m_standingAirspeedSent.elapsed() < StandingAirspeedRepeatMs)
+        return;
+    const std::vector<PropertySet> sets =
+        FgWriter::standingAirspeed(m_mirror.map(), m_mirror.groundSpeed());
+    if (sets.empty())
+        return;
+    send(sets);
+    m_standingAirspeedSent.start();
 }
 
 void BridgeSession::setAirspeed(double knots)

@@ -202,6 +202,9 @@ void FgMirror::putFed(const PropertyRow &row, double value)
     case Encoding::EngineRunning:
         m_engineRunning = isSet(value);
         break;
+    case Encoding::GroundSpeed:
+        m_groundSpeed = value;
+        break;
     case Encoding::GearPosition:
         m_map.setU16(at, clampedRound<quint16>(unit(value) * GearDown));
         break;

@@ -36,10 +36,11 @@ public:
     // model still loading): its positions are placeholders then.
     bool apply(const std::vector<double> &values);
 
-    // The last heading indicator reading and whether the engine runs;
-    // nothing before the first packet.
+    // The last heading indicator reading, whether the engine runs and the speed
+    // over the ground in knots; nothing before the first packet.
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
     std::optional<bool> engineRunning() const { return m_engineRunning; }
+    std::optional<double> groundSpeed() const { return m_groundSpeed; }
 
     // A client's write to a word FlightGear also reports stays in the map until a
     // packet reports the same (FlightGear has taken it) or HoldMs have passed, so a
@@ -75,6 +76,7 @@ private:
     double m_indicatedKnots = 0;
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
+    std::optional<double> m_groundSpeed;
     quint64 m_packets = 0;
 };
 

@@ -57,6 +57,7 @@ enum class Encoding
     Ready,            // 1 once FlightGear's scenery and flight model are up
     IndicatedHeading, // the heading indicator, which the autopilot's heading bug is set against
     EngineRunning,    // 1 while the first engine runs
+    GroundSpeed,      // knots over the ground
 };
 
 enum class Direction

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FgWriter.h"
 
+#include "FgRunwayLine.h"
 #include "GeoMath.h"
 #include "MapLayout.h"
+#include "Scenery.h"
 #include "VariableMap.h"
 
 #include <algorithm>
@@ -70,6 +72,16 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
     const double altitude = altitudeFromRaw(map.s64(PlaneAltitude));
     const double groundFeet = map.s16(GroundAltitude) / MetresPerFoot;
     const bool airborne = map.u16(OnGround) == 0 && altitude - groundFeet > 500;
+    // The same target is the one the client asked for: it writes that one again.
+    m_movedLatitude = latitude;
+    m_movedLongitude = longitude;
+    GroundPoint placed{latitude, longitude};
+    double placedHeading = heading;
+    if (const std::optional<SceneryRunway> runway =
+            airborne ? std::nullopt : runwayUnder(latitude, longitude, heading)) {
+        placed = abeamOnCentreLine(*runway, latitude, longitude);
+        placedHeading = runway->trueHeading;
+    }
 
     const auto preset = [](const char *name) {
         return QStringLiteral("/sim/presets/") + QLatin1String(name);
@@ -85,16 +97,16 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
         set(preset("altitude-ft"), airborne ? altitude : -9999),
         set(preset("airspeed-kt"),
             airborne ? std::max(0.0, speedFromRaw(map.s32(IndicatedAirspeed))) : 0),
-        set(preset("latitude-deg"), latitude),
-        set(preset("longitude-deg"), longitude),
-        set(preset("heading-deg"), heading),
+        set(preset("latitude-deg"), placed.latitude),
+        set(preset("longitude-deg"), placed.longitude),
+        set(preset("heading-deg"), placedHeading),
         PropertySet::command(QStringLiteral("reposition")),
     };
-    m_movedLatitude = latitude;
-    m_movedLongitude = longitude;
     m_movedToGround = !airborne;
-    m_engineRestart =
-        !airborne && m_table.profile().restartEngineAfterMove && m_engineRunning.value_or(false);
+    // A start after an earlier move that has not ended yet is owed still: this move
+    // stops the engine it may have got going, or leaves it stopped.
+    m_engineRestart = !airborne && m_table.profile().restartEngineAfterMove &&
+                      (m_engineRunning.value_or(false) || m_holdThrottles);
     m_holdThrottles = m_holdThrottles || m_engineRestart;
     m_movedAt.start();
     return sets;
@@ -162,6 +174,16 @@ std::vector<PropertySet> FgWriter::pause(bool paused, bool onGround)
     // The master alone freezes neither the clock nor, in flight, the aircraft.
     return {set(QStringLiteral("/sim/freeze/master"), flag(paused), true),
             set(QStringLiteral("/sim/freeze/clock"), flag(paused && !onGround), true)};
+}
+
+std::vector<PropertySet> FgWriter::standingAirspeed(const VariableMap &map,
+                                                    std::optional<double> groundSpeed)
+{
+    const bool standingPaused = map.s32(Pause) != 0 && map.u16(OnGround) != 0 && groundSpeed &&
+                                std::abs(*groundSpeed) < StandingKnots;
+    if (!standingPaused || std::abs(speedFromRaw(map.s32(IndicatedAirspeed))) < StandingKnots)
+        return {};
+    return {set(QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"), 0)};
 }
 
 std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 offset, quint32 length,
@@ -448,15 +470,28 @@ void FgWriter::kap140Modes(const VariableMap &map, bool heading, bool altitude,
     lock(Navoria + QStringLiteral("/locks/ground-steer"), flag(m_haveGroundLine));
 }
 
-// The takeoff roll keeps the line the aircraft stands on when the autopilot comes
-// on: where a runway placement put it, along the runway.
+// The takeoff roll keeps the centre line of the runway the aircraft stands on when
+// the autopilot comes on, or where no runway is known there, the line it stands on.
 void FgWriter::groundLine(const VariableMap &map, std::vector<PropertySet> &sets)
 {
-    const std::vector<PropertySet> here =
-        line(latitudeFromRaw(map.s64(PlaneLatitude)), longitudeFromRaw(map.s64(PlaneLongitude)),
-             GeoMath::normalized(decodeHeading(map.s32(PlaneHeading))));
-    sets.insert(sets.end(), here.begin(), here.end());
+    const double latitude = latitudeFromRaw(map.s64(PlaneLatitude));
+    const double longitude = longitudeFromRaw(map.s64(PlaneLongitude));
+    const double heading = GeoMath::normalized(decodeHeading(map.s32(PlaneHeading)));
+    const std::optional<SceneryRunway> runway = runwayUnder(latitude, longitude, heading);
+    const std::vector<PropertySet> kept =
+        runway ? line(runway->latitude, runway->longitude, runway->trueHeading)
+               : line(latitude, longitude, heading);
+    sets.insert(sets.end(), kept.begin(), kept.end());
     m_haveGroundLine = true;
+}
+
+std::optional<SceneryRunway> FgWriter::runwayUnder(double latitude, double longitude,
+                                                   double trueHeading) const
+{
+    const Scenery *runways = m_runways ? m_runways() : nullptr;
+    if (!runways)
+        return std::nullopt;
+    return fg::runwayUnder(*runways, latitude, longitude, trueHeading);
 }
 
 std::vector<PropertySet> FgWriter::line(double latitude, double longitude, double course)

@@ -12,10 +12,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class Scenery;
+struct SceneryRunway;
 class VariableMap;
 
 namespace fg {
@@ -25,6 +28,10 @@ class FgWriter
 public:
     explicit FgWriter(const FgPropertyTable &table);
     void setTable(const FgPropertyTable &table) { m_table = table; }
+    // FlightGear's own runways, null while they are not known: a move onto a
+    // runway and the takeoff roll's line follow its centre line.
+    using Runways = std::function<const Scenery *()>;
+    void setRunways(Runways runways) { m_runways = std::move(runways); }
     // FlightGear's latest heading indicator, which the autopilot's heading target is
     // set against, and whether the engine runs.
     void setInstruments(std::optional<double> indicatedHeading,
@@ -33,8 +40,9 @@ public:
         m_indicatedHeading = indicatedHeading;
         m_engineRunning = engineRunning;
     }
-    // Whether the last move on the ground stopped an engine that ran (for aircraft
-    // whose profile says so); asking clears it.
+    // Whether the last move on the ground stopped an engine that ran, or one still
+    // being started after an earlier move (for aircraft whose profile says so);
+    // asking clears it.
     bool takeEngineRestart() { return std::exchange(m_engineRestart, false); }
     // The switches that start the engine, those that end the start once it runs, and
     // then the throttles and parking brake clients set last, which the move undid.
@@ -57,6 +65,8 @@ public:
     // presets that carry the heading. Latitude and longitude written one after the
     // other make one move; the move is made by the next write of another word or
     // by placement() (the session calls it shortly after the last position write).
+    // A move onto the ground on one of FlightGear's runways, heading down it, puts
+    // the aircraft on that runway's centre line, heading along it.
     bool placementPending() const { return m_latitude || m_longitude; }
     std::vector<PropertySet> placement(const VariableMap &map);
     // A second move to within this distance of the last one, this soon, is not made:
@@ -82,6 +92,15 @@ public:
     // the flight model frozen, and the c172p's own start-up (which the bridge
     // uses after a move) runs on the clock.
     static std::vector<PropertySet> pause(bool paused, bool onGround);
+    // Paused, FlightGear's instruments stand still with its flight model: an
+    // aircraft moved from the air onto the ground and paused at once keeps the
+    // airspeed its indicator showed while it still slowed down, and a takeoff asks
+    // for a standstill. Paused on the ground and standing (under StandingKnots over
+    // the ground), the indicator is set to read so: the sets for that, none while
+    // it reads so already or the aircraft is not standing paused.
+    static constexpr double StandingKnots = 1;
+    static std::vector<PropertySet> standingAirspeed(const VariableMap &map,
+                                                     std::optional<double> groundSpeed);
     // Under Navoria's controllers in altitude mode the rate used when the client
     // asks for none: the altitude is still reached.
     static constexpr double DefaultClimbFpm = 500;
@@ -94,12 +113,15 @@ private:
     void kap140Modes(const VariableMap &map, bool heading, bool altitude,
                      std::vector<PropertySet> &sets);
     void groundLine(const VariableMap &map, std::vector<PropertySet> &sets);
+    std::optional<SceneryRunway> runwayUnder(double latitude, double longitude,
+                                             double trueHeading) const;
     static double verticalSpeedSetting(const VariableMap &map);
     double headingBug(const VariableMap &map) const;
     void keepControl(const PropertySet &sent);
     void noteOnce(const PropertyRow &row, const QString &why, QStringList *notes);
 
     FgPropertyTable m_table;
+    Runways m_runways;
     QSet<quint32> m_noted;
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
@@ -118,7 +140,9 @@ private:
     // Whether the autopilot modes were switched on through this writer: only then
     // does the master going off switch them off (a pilot's own modes stay).
     bool m_engaged = false;
-    // The line the takeoff roll keeps, set when the master comes on on the ground.
+    // The line the takeoff roll keeps, set when the master comes on on the ground:
+    // the centre line of FlightGear's runway the aircraft stands on, else the line
+    // it stands on.
     bool m_haveGroundLine = false;
 };
 

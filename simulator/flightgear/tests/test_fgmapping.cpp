@@ -12,6 +12,7 @@
 #include "MapLayout.h"
 #include "PeerOwner.h"
 #include "RepeatedReports.h"
+#include "Scenery.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -48,6 +49,36 @@ QByteArray mapBytes(const FgMirror &mirror)
     return QByteArray(reinterpret_cast<const char *>(mirror.map().data()), MapSize);
 }
 
+// One runway along 090/270 true, 12000 ft, as FlightGear's airport data gives
+// both its ends.
+constexpr double RunwayLatitude = 21.3252;
+constexpr double RunwayWest = -157.9432;
+constexpr double RunwayLengthFeet = 12000;
+constexpr double MetresPerDegreeLatitude = 60 * 1852;
+
+Scenery oneRunway()
+{
+    const double eastDegrees = RunwayLengthFeet / GeoMath::FeetPerNm /
+                               GeoMath::NmPerDegreeLatitude /
+                               std::cos(GeoMath::radians(RunwayLatitude));
+    Scenery scenery;
+    SceneryRunway west{
+        1, QStringLiteral("09"), RunwayLatitude, RunwayWest, 90, 90, RunwayLengthFeet, 13};
+    SceneryRunway east = west;
+    east.designator = QStringLiteral("27");
+    east.longitude = RunwayWest + eastDegrees;
+    east.magneticHeading = east.trueHeading = 270;
+    scenery.addRunway(west);
+    scenery.addRunway(east);
+    return scenery;
+}
+
+// A latitude this many metres north of the runway's centre line.
+double northOfTheLine(double metres)
+{
+    return RunwayLatitude + metres / MetresPerDegreeLatitude;
+}
+
 struct Expected
 {
     QString path;
@@ -64,6 +95,7 @@ Q_DECLARE_METATYPE(QList<Expected>)
 Q_DECLARE_METATYPE(fg::PropertySet)
 Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<uint>)
+Q_DECLARE_METATYPE(std::optional<double>)
 
 class TestFgMapping : public QObject
 {
@@ -775,6 +807,153 @@ private slots:
         QCOMPARE(notes.size(), 1);
     }
 
+    // A move onto the ground beside FlightGear's runway, heading down it, puts the
+    // aircraft on its centre line along it; other moves go where they were asked.
+    void groundMoveTakesFlightGearsCentreLine_data()
+    {
+        QTest::addColumn<double>("metresNorth");
+        QTest::addColumn<double>("east"); // degrees of longitude past the 09 end
+        QTest::addColumn<double>("heading");
+        QTest::addColumn<bool>("airborne");
+        QTest::addColumn<bool>("runwaysKnown");
+        QTest::addColumn<std::optional<double>>("placedHeading"); // none: placed as asked
+        const std::optional<double> none;
+        QTest::newRow("45 m left of 09")
+            << 45.0 << 0.0 << 88.0 << false << true << std::optional<double>(90);
+        QTest::newRow("20 m right of 09, 300 m before it")
+            << -20.0 << -0.0029 << 91.0 << false << true << std::optional<double>(90);
+        QTest::newRow("30 m beside 27, half way down it")
+            << 30.0 << 0.02 << 272.0 << false << true << std::optional<double>(270);
+        QTest::newRow("on the apron 150 m beside") << 150.0 << 0.0 << 90.0 << false << true << none;
+        QTest::newRow("across the runway") << 20.0 << 0.01 << 0.0 << false << true << none;
+        QTest::newRow("1 km before it") << 10.0 << -0.0097 << 90.0 << false << true << none;
+        QTest::newRow("in the air over it") << 30.0 << 0.0 << 90.0 << true << true << none;
+        QTest::newRow("runways not known yet") << 30.0 << 0.0 << 90.0 << false << false << none;
+    }
+
+    void groundMoveTakesFlightGearsCentreLine()
+    {
+        QFETCH(double, metresNorth);
+        QFETCH(double, east);
+        QFETCH(double, heading);
+        QFETCH(bool, airborne);
+        QFETCH(bool, runwaysKnown);
+        QFETCH(std::optional<double>, placedHeading);
+        const Scenery runways = oneRunway();
+        VariableMap map;
+        map.setU16(OnGround, airborne ? 0 : 1);
+        map.setS64(PlaneAltitude, altitudeToRaw(airborne ? 3000 : 13));
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        writer.setRunways([&] { return runwaysKnown ? &runways : nullptr; });
+        const double latitude = northOfTheLine(metresNorth);
+        const double longitude = RunwayWest + east;
+        map.setS32(PlaneHeading, encodeHeading(heading));
+        writer.translate(map, PlaneHeading, 4, nullptr);
+        map.setS64(PlaneLatitude, latitudeToRaw(latitude));
+        writer.translate(map, PlaneLatitude, 8, nullptr);
+        map.setS64(PlaneLongitude, longitudeToRaw(longitude));
+        writer.translate(map, PlaneLongitude, 8, nullptr);
+        QHash<QString, double> byPath;
+        for (const PropertySet &set : writer.placement(map))
+            byPath.insert(set.path, set.value);
+        const double placedLatitude = byPath.value(QStringLiteral("/sim/presets/latitude-deg"));
+        const double placedLongitude = byPath.value(QStringLiteral("/sim/presets/longitude-deg"));
+        const double metresOff = (placedLatitude - RunwayLatitude) * MetresPerDegreeLatitude;
+        if (placedHeading) {
+            QVERIFY2(std::abs(metresOff) < 0.01, qPrintable(QString::number(metresOff)));
+            QCOMPARE(byPath.value(QStringLiteral("/sim/presets/heading-deg")), *placedHeading);
+        } else {
+            QVERIFY(std::abs(placedLatitude - latitude) < 1e-9);
+            QCOMPARE(byPath.value(QStringLiteral("/sim/presets/heading-deg")), heading);
+        }
+        // Along the runway the aircraft stays where it was asked to be.
+        QVERIFY(std::abs(placedLongitude - longitude) < 1e-9);
+        // The client writing its own target again makes no second move.
+        writer.translate(map, PlaneLatitude, 16, nullptr);
+        QVERIFY(writer.placement(map).empty());
+    }
+
+    // The takeoff roll keeps FlightGear's centre line of the runway the aircraft
+    // stands on, whatever the line it stands on; off any runway, that line.
+    void takeoffRollKeepsFlightGearsCentreLine_data()
+    {
+        QTest::addColumn<double>("metresNorth");
+        QTest::addColumn<double>("heading");
+        QTest::addColumn<double>("lineLatitude");
+        QTest::addColumn<double>("lineCourse");
+        QTest::newRow("8 m left of 09, heading 2 degrees off")
+            << 8.0 << 88.0 << RunwayLatitude << 90.0;
+        QTest::newRow("on the taxiway 120 m beside")
+            << 120.0 << 88.0 << northOfTheLine(120) << 88.0;
+    }
+
+    void takeoffRollKeepsFlightGearsCentreLine()
+    {
+        QFETCH(double, metresNorth);
+        QFETCH(double, heading);
+        QFETCH(double, lineLatitude);
+        QFETCH(double, lineCourse);
+        const Scenery runways = oneRunway();
+        VariableMap map;
+        map.setU16(OnGround, 1);
+        map.setS64(PlaneLatitude, latitudeToRaw(northOfTheLine(metresNorth)));
+        map.setS64(PlaneLongitude, longitudeToRaw(RunwayWest + 0.001));
+        map.setS32(PlaneHeading, encodeHeading(heading));
+        map.setS32(AutopilotMaster, 1);
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        writer.setRunways([&] { return &runways; });
+        QHash<QString, double> byPath;
+        for (const PropertySet &set : writer.translate(map, AutopilotMaster, 4, nullptr))
+            byPath.insert(set.path, set.value);
+        QCOMPARE(byPath.value(QStringLiteral("/autopilot/navoria/locks/ground-steer")), 1.0);
+        QVERIFY(
+            std::abs(byPath.value(QStringLiteral("/autopilot/navoria/settings/line-latitude-deg")) -
+                     lineLatitude) < 1e-7);
+        QVERIFY(
+            std::abs(byPath.value(QStringLiteral("/autopilot/navoria/settings/line-course-deg")) -
+                     lineCourse) < 1e-3);
+    }
+
+    // Paused on the ground and standing, the airspeed indicator reads a standstill,
+    // as it would had the pause not stopped it while it still came down from the
+    // flight; rolling, flying or running it reads what FlightGear says.
+    void standingPausedAircraftReadsNoAirspeed_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("onGround");
+        QTest::addColumn<std::optional<double>>("groundSpeed");
+        QTest::addColumn<double>("indicated");
+        QTest::addColumn<bool>("zeroed");
+        const auto knots = [](double value) { return std::optional<double>(value); };
+        QTest::newRow("placed from the air") << true << true << knots(0.2) << 23.0 << true;
+        QTest::newRow("reading a standstill already") << true << true << knots(0) << 0.4 << false;
+        QTest::newRow("rolling when paused") << true << true << knots(35) << 36.0 << false;
+        QTest::newRow("running") << false << true << knots(0) << 23.0 << false;
+        QTest::newRow("paused in flight") << true << false << knots(0.5) << 90.0 << false;
+        QTest::newRow("before the first packet")
+            << true << true << std::optional<double>() << 23.0 << false;
+    }
+
+    void standingPausedAircraftReadsNoAirspeed()
+    {
+        QFETCH(bool, paused);
+        QFETCH(bool, onGround);
+        QFETCH(std::optional<double>, groundSpeed);
+        QFETCH(double, indicated);
+        QFETCH(bool, zeroed);
+        VariableMap map;
+        map.setS32(Pause, paused ? 1 : 0);
+        map.setU16(OnGround, onGround ? 1 : 0);
+        map.setS32(IndicatedAirspeed, speedToRaw(indicated));
+        const std::vector<PropertySet> sets = FgWriter::standingAirspeed(map, groundSpeed);
+        QCOMPARE(sets.size(), size_t(zeroed ? 1 : 0));
+        if (zeroed) {
+            QCOMPARE(sets.front().path,
+                     QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"));
+            QCOMPARE(sets.front().value, 0.0);
+        }
+    }
+
     void engineRestartAfterAGroundMove_data()
     {
         QTest::addColumn<QString>("aircraft");
@@ -806,6 +985,30 @@ private slots:
         writer.translate(map, PlaneLatitude, 8, nullptr);
         QVERIFY(!writer.placement(map).empty());
         QCOMPARE(writer.takeEngineRestart(), restart);
+        QVERIFY(!writer.takeEngineRestart());
+    }
+
+    // Moved again before the start after the first move has ended (the engine is
+    // not running yet, or was paused): the start is owed still, and made again.
+    void engineRestartOwedAcrossMoves()
+    {
+        VariableMap map;
+        map.setU16(OnGround, 1);
+        FgWriter writer{FgPropertyTable(QStringLiteral("c172p"))};
+        writer.setInstruments(std::nullopt, true);
+        const auto moveTo = [&](double latitude) {
+            map.setS64(PlaneLatitude, latitudeToRaw(latitude));
+            writer.translate(map, PlaneLatitude, 8, nullptr);
+            return !writer.placement(map).empty();
+        };
+        QVERIFY(moveTo(21.3));
+        QVERIFY(writer.takeEngineRestart());
+        writer.setInstruments(std::nullopt, false);
+        QVERIFY(moveTo(21.1));
+        QVERIFY(writer.takeEngineRestart());
+        // Once the start has ended, a stopped engine stays stopped after a move.
+        writer.controlsAfterStart();
+        QVERIFY(moveTo(20.9));
         QVERIFY(!writer.takeEngineRestart());
     }
 
