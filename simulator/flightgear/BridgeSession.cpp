@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace fg {
 
 BridgeSession::BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
@@ -163,6 +165,7 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
     if (m_writer.takeEngineRestart()) {
         m_engineStarting.invalidate();
         m_starterReleased.invalidate();
+        m_startAfterPause = false;
         m_engineStart.start();
     }
 }
@@ -171,8 +174,19 @@ void BridgeSession::followEngineStart()
 {
     if (!m_engineStarting.isValid())
         return;
-    // A paused FlightGear turns no engine: the time to give up counts from the release.
+    // A paused FlightGear turns no engine, and the aircraft's own start lets go of the
+    // starter meanwhile: a start caught by a pause is made again once FlightGear runs,
+    // and the time to give up counts from then.
+    const bool running = m_mirror.engineRunning().value_or(false);
     if (m_mirror.map().s32(MapLayout::Pause) != 0) {
+        m_engineStarting.start();
+        m_startAfterPause = m_startAfterPause || (!m_starterReleased.isValid() && !running);
+        return;
+    }
+    if (std::exchange(m_startAfterPause, false)) {
+        m_log.report(QStringLiteral("starting the engine again after the pause"));
+        send(FgWriter::engineStartEnd());
+        send(FgWriter::engineStart());
         m_engineStarting.start();
         return;
     }
@@ -186,9 +200,8 @@ void BridgeSession::followEngineStart()
         }
         return;
     }
-    if (m_mirror.engineRunning().value_or(false) ||
-        m_engineStarting.elapsed() >= EngineStartGiveUpMs) {
-        if (!m_mirror.engineRunning().value_or(false))
+    if (running || m_engineStarting.elapsed() >= EngineStartGiveUpMs) {
+        if (!running)
             m_log.report(QStringLiteral("the engine did not start again after the move"));
         send(FgWriter::engineStartEnd());
         m_starterReleased.start();

@@ -41,7 +41,8 @@ public:
     static constexpr int PlacementGatherMs = 50;
     // After a move on the ground that stopped the engine: the start begins this long
     // after the move (FlightGear resets the aircraft meanwhile), and ends once the
-    // engine runs, or after EngineStartGiveUpMs of FlightGear running unpaused.
+    // engine runs, or after EngineStartGiveUpMs of FlightGear running unpaused; a
+    // start a pause caught is made again once FlightGear runs.
     static constexpr int EngineStartDelayMs = 1000;
     static constexpr int EngineStartGiveUpMs = 60000;
     // The c172p takes its fuel from the primer for 5 s after the starter is let go
@@ -111,6 +112,7 @@ private:
     QElapsedTimer m_engineStarting;
     QElapsedTimer m_starterReleased;
     QElapsedTimer m_standingAirspeedSent;
+    bool m_startAfterPause = false;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};
     ModuleLoader m_modules;

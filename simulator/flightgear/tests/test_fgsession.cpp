@@ -412,6 +412,37 @@ private slots:
                                   BridgeSession::EngineSettleMs + 2000);
     }
 
+    // Navoria pauses FlightGear right after its runway placement: the start made
+    // meanwhile turns nothing and the aircraft lets go of its starter, so it is
+    // made again once FlightGear runs.
+    void engineStartCaughtByAPauseIsMadeAgain()
+    {
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        QVERIFY(onClientThread([] {
+                    unsigned char position[16];
+                    qToLittleEndian(latitudeToRaw(21.325), position);
+                    qToLittleEndian(longitudeToRaw(-157.943), position + 8);
+                    return writexbytes(16, PlaneLatitude, position);
+                }) == std::optional<int16_t>(1));
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 0);
+        m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 1);
+        const QString start = QStringLiteral("set /engines/active-engine/auto-start 1");
+        const QString end = QStringLiteral("set /engines/active-engine/auto-start 0");
+        QTRY_COMPARE(m_fake->sets().count(start), 1);
+        QTest::qWait(BridgeSession::EngineStartDelayMs + 300);
+        QCOMPARE(m_fake->sets().count(start), 1);
+        m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 0);
+        QTRY_COMPARE(m_fake->sets().count(start), 2);
+        // Let go first, so the aircraft sees the start switched on anew.
+        QCOMPARE(m_fake->sets().count(end), 1);
+        QVERIFY(m_fake->sets().lastIndexOf(end) < m_fake->sets().lastIndexOf(start));
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
+        QTRY_COMPARE(m_fake->sets().count(end), 2);
+        QCOMPARE(m_fake->sets().count(start), 2);
+    }
+
     // The runways are read in the background: here FlightGear's airport data comes
     // through a pipe that gives nothing until the link has been used meanwhile.
     void landingSwitchHandsTheAircraftToTheLanding()
