@@ -15,6 +15,7 @@
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
 #   tests/flightgear/test_flightgear_e2e.sh --approaches [build-folder] ["approachesLand:<name>" ...]
+#   tests/flightgear/test_flightgear_e2e.sh --takeoffs [build-folder]
 #
 # Build first: cmake --build build --target test_flightgear_endtoend
 # Not part of ctest or .ci/run: FlightGear is a 1.8 GB download. Without it the
@@ -27,10 +28,12 @@ top=$(cd "$here/../.." && pwd)
 # --approaches flies only the landing's approaches around Honolulu and Molokai
 # (5 to 8 minutes each) and prints each one's figures; the approaches named after
 # the build folder (as QtTest names them, "approachesLand:PHMK from the west") are
-# flown alone.
+# flown alone. --takeoffs flies only the takeoffs from ten runway ends at Honolulu,
+# Molokai and Kahului (about two minutes each) and prints each one's distance from
+# FlightGear's centre line and its lift-off.
 mode=chain
-if [ "${1:-}" = --approaches ]; then
-    mode=approaches
+if [ "${1:-}" = --approaches ] || [ "${1:-}" = --takeoffs ]; then
+    mode=${1#--}
     shift
 fi
 build=$(cd "${1:-$top/build}" && pwd)
@@ -150,14 +153,23 @@ bridge_pid=$!
 
 status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
-if [ "$mode" = approaches ]; then
-    # The approaches, one test function, take far longer than it may by default.
-    NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=7200000 \
-        "$program" "${approaches[@]}" eightOfTenApproachesLand 2>&1 |
+if [ "$mode" != chain ]; then
+    # The approaches or takeoffs, one test function each, take far longer than it
+    # may by default.
+    if [ "$mode" = approaches ]; then
+        tests=("${approaches[@]}" eightOfTenApproachesLand)
+        export NAVORIA_FG_APPROACHES=1
+    else
+        tests=(takeoffsKeepTheCentreLine allTakeoffsKeepTheCentreLine)
+        export NAVORIA_FG_TAKEOFFS=1
+    fi
+    QTEST_FUNCTION_TIMEOUT=7200000 "$program" "${tests[@]}" 2>&1 |
         tee "$work/test.log" || status=1
     sed -n 's/.*figure: /  /p' "$work/test.log"
-    echo "the bridge's landings:"
-    grep -E "landing|landed" "$work/bridge.log" || true
+    if [ "$mode" = approaches ]; then
+        echo "the bridge's landings:"
+        grep -E "landing|landed" "$work/bridge.log" || true
+    fi
     [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
     exit "$status"
 fi

@@ -2,7 +2,9 @@
 // Navoria flying a real FlightGear through the FlightGear bridge: the link read
 // through the bridge and how fresh its mirror is, the aircraft's position taken
 // as the departure, the aircraft turned in the air by the autopilot heading, and
-// from there stopped and placed on a Honolulu runway by DEPARTURE; with
+// from there stopped and placed on a Honolulu runway by DEPARTURE, and Navoria's
+// automatic takeoff measured against FlightGear's own runway (from its airport
+// data): alone, or ten of them from three airports in a row; with
 // FlightGear ended the link not working, and working again when it returns; with
 // FlightGear stopped (SIGSTOP) the same after a bounded age. Run by
 // test_flightgear_e2e.sh, which starts FlightGear and the bridge first and names them in the
@@ -41,15 +43,23 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString Area = QStringLiteral("United States - Hawaii");
 const QString Honolulu = QStringLiteral("[Honolulu] Daniel K Inouye International Airport");
+const QString Molokai = QStringLiteral("[Kaunakakai] Molokai Airport");
+const QString Kahului = QStringLiteral("[Kahului] Kahului Airport");
 // Away from where FlightGear starts the aircraft (08L), across the field.
 const QString PlacementRunway = QStringLiteral("04R");
 constexpr double MetresPerNm = 1852;
+// The c172p rotates at 55 kt indicated; a lift-off outside these is not a normal one.
+constexpr double SlowestLiftOffKnots = 45;
+constexpr double FastestLiftOffKnots = 70;
+// The takeoff roll's goal: never farther than this from FlightGear's centre line.
+constexpr double WidestOffsetMetres = 10;
 
 // Median and 90th percentile of a set of figures, sorted in place.
 std::pair<double, double> medianAndP90(std::vector<double> &values)
@@ -344,73 +354,113 @@ private Q_SLOTS:
 
     // From the air, DEPARTURE stops the aircraft through the simulator's speed
     // dialog and puts it on the chosen runway, heading down it, as FlightGear
-    // itself reports, and it stays so.
+    // itself reports, and it stays so, standing.
     void departureFromTheAirPlacesTheAircraftOnTheRunway()
     {
         QVERIFY(!m_link->FS98OnTheGround());
         QVERIFY(m_link->FS98PlaneIAS() > 5);
-        chooseDepartureRunway();
-        const runwayrecord runway = *m_screen->datlocations().runwayByLocationAndDesignator(
-            m_screen->routelocid[Departure], PlacementRunway);
+        std::optional<runwayrecord> runway;
+        placeOnRunway(Honolulu, PlacementRunway, runway);
+        if (QTest::currentTestFailed())
+            return;
         const double variation = m_screen->magmodel().magneticdeclination(
-            runway.latitude.degrees, -runway.longitude.degrees);
-        const double wanted = Takeoff::trueHeading(*runway.runwayheading, variation);
-
-        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
-
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1, 10000);
+            runway->latitude.degrees, -runway->longitude.degrees);
+        const double wanted = Takeoff::trueHeading(*runway->runwayheading, variation);
+        // Standing paused as a pilot would leave it before the takeoff.
         QTest::qWait(10000);
         const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
         qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
               qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
-        QVERIFY2(std::abs(GeoMath::signedDifference(heading, wanted)) < 2,
+        // Navoria's runway and FlightGear's may differ by a degree or two.
+        QVERIFY2(std::abs(GeoMath::signedDifference(heading, wanted)) < 3,
                  qPrintable(QString::number(heading)));
-        QVERIFY(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 2);
-        QVERIFY(m_link->FS98GetDistance(runway.Runwaylatreal, runway.Runwaylongreal) < 0.1);
+        QVERIFY(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 3);
+        QVERIFY(m_link->FS98GetDistance(runway->Runwaylatreal, runway->Runwaylongreal) < 0.1);
         QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
         QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
         QVERIFY(m_link->FS98OnTheGround());
         QVERIFY(m_link->FS98Pause());
-        QTRY_VERIFY_WITH_TIMEOUT(m_link->FS98PlaneIAS() < 1, 5000);
+        QVERIFY2(m_link->FS98PlaneIAS() < 1, qPrintable(takeoffState()));
         QVERIFY(m_flightgear.number(QStringLiteral("/velocities/groundspeed-kt")) < 1);
     }
 
-    // From the runway the automatic takeoff rolls the aircraft and lifts it off.
+    // From the runway the automatic takeoff rolls the aircraft on FlightGear's
+    // centre line and lifts it off.
     void takeoffLiftsOff()
     {
-        Takeoff *takeoff = m_screen->findChild<Takeoff *>();
-        QVERIFY(takeoff);
-        QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide")),
-                          Qt::LeftButton);
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_VERIFY2_WITH_TIMEOUT(!m_link->FS98Pause(), qPrintable(takeoffState()), 3000);
-        qInfo("figure: the pause written off read back so after %lld ms", clock.elapsed());
-        clock.start();
-        m_strip->menu().mpoptakeoff->trigger();
-        QVERIFY2(takeoff->state() == TakeoffState::GroundRoll, qPrintable(takeoffState()));
-        // The roll keeps the centre line: FlightGear's own distance from the line the
-        // aircraft stood on, sampled until it flies.
-        double widest = 0;
-        while (takeoff->state() != TakeoffState::ClimbOut && clock.elapsed() < 60000) {
-            if (m_flightgear.get(QStringLiteral("/gear/gear[1]/wow")) == QLatin1String("true")) {
-                widest = std::max(widest, std::abs(m_flightgear.number(QStringLiteral(
-                                              "/autopilot/navoria/internal/line-offset-m"))));
-            }
-            QTest::qWait(100);
-        }
-        QVERIFY2(takeoff->state() == TakeoffState::ClimbOut, qPrintable(takeoffState()));
-        qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt; at most %.1f m from "
-              "the centre line on the roll",
-              clock.elapsed() / 1000.0, m_link->FS98PlaneIAS(), widest);
-        QVERIFY(widest < 10);
-        // The c172p lifts off near 55 kt and climbs a few hundred feet a minute there.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_link->FS98PlaneAltitude() > m_link->FS98GroundAltitude() + 100,
-                                  qPrintable(takeoffState()), 40000);
-        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
+        const std::optional<runwayrecord> ours =
+            m_screen->datlocations().runwayByLocationAndDesignator(m_screen->routelocid[Departure],
+                                                                   PlacementRunway);
+        QVERIFY(ours);
+        const std::optional<SceneryRunway> runway = flightGearRunway(*ours);
+        QVERIFY2(runway, "FlightGear has no such runway");
+        TakeoffFigures flown;
+        takeOff(*runway, flown);
         m_strip->menu().mpopcanceltakeoff->trigger();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(flown.widestMetres < WidestOffsetMetres);
+        QVERIFY(flown.normalLiftOff());
+    }
+
+    // Takeoffs from runway ends at three airports, one after the other as a pilot
+    // would fly them: DEPARTURE places the aircraft on the runway (from the air
+    // after the first), Navoria's automatic takeoff rolls it down FlightGear's own
+    // centre line and lifts it off. Flown only when NAVORIA_FG_TAKEOFFS is set
+    // (test_flightgear_e2e.sh --takeoffs); allTakeoffsKeepTheCentreLine then checks
+    // the goal over those flown.
+    void takeoffsKeepTheCentreLine_data()
+    {
+        QTest::addColumn<QString>("airport");
+        QTest::addColumn<QString>("runway");
+        for (const char *runway : {"04R", "08L", "26L", "22L", "08R"})
+            QTest::addRow("PHNL %s", runway) << Honolulu << QString::fromLatin1(runway);
+        for (const char *runway : {"05", "23", "17"})
+            QTest::addRow("PHMK %s", runway) << Molokai << QString::fromLatin1(runway);
+        for (const char *runway : {"02", "20"})
+            QTest::addRow("PHOG %s", runway) << Kahului << QString::fromLatin1(runway);
+    }
+
+    void takeoffsKeepTheCentreLine()
+    {
+        if (!qEnvironmentVariableIsSet("NAVORIA_FG_TAKEOFFS"))
+            QSKIP("the takeoffs are flown with test_flightgear_e2e.sh --takeoffs");
+        QFETCH(QString, airport);
+        QFETCH(QString, runway);
+        connectLink();
+        ++m_takeoffs;
+        std::optional<runwayrecord> ours;
+        placeOnRunway(airport, runway, ours);
+        if (QTest::currentTestFailed())
+            return;
+        const std::optional<SceneryRunway> theirs = flightGearRunway(*ours);
+        QVERIFY2(theirs, "FlightGear has no such runway");
+        TakeoffFigures flown;
+        takeOff(*theirs, flown);
+        m_strip->menu().mpopcanceltakeoff->trigger();
+        if (QTest::currentTestFailed())
+            return;
+        const bool met = flown.widestMetres < WidestOffsetMetres && flown.normalLiftOff();
+        qInfo("figure: takeoff %s: placed %.1f m from FlightGear's centre line, at most %.1f m "
+              "from it before lift-off, lift-off at %.0f kt indicated %.0f s after the start, "
+              "%.0f m down the runway: %s",
+              QTest::currentDataTag(), flown.placedMetres, flown.widestMetres, flown.liftOffKnots,
+              flown.seconds, flown.rollMetres, met ? "met the goal" : "missed the goal");
+        m_widest = std::max(m_widest, flown.widestMetres);
+        if (met)
+            ++m_takeoffsMet;
+    }
+
+    void allTakeoffsKeepTheCentreLine()
+    {
+        if (m_takeoffs == 0)
+            QSKIP("no takeoff was flown");
+        qInfo("figure: %d of %d takeoffs kept within %.0f m of FlightGear's centre line until "
+              "lift-off and lifted off at %.0f to %.0f kt; the farthest was %.1f m",
+              m_takeoffsMet, m_takeoffs, WidestOffsetMetres, SlowestLiftOffKnots,
+              FastestLiftOffKnots, m_widest);
+        QCOMPARE(m_takeoffsMet, m_takeoffs);
     }
 
     // Approaches from around two airports: the landing switch, pulsed as Navoria's
@@ -615,18 +665,146 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 0.01, 10000);
     }
 
-    void chooseDepartureRunway()
+    void chooseDepartureRunway(const QString &airport, const QString &runway)
     {
         const RoutePanel &p = m_screen->panel(Departure);
         const int area = findExact(p.cboareas, Area);
         QVERIFY(area >= 0);
         m_screen->selectEntry(p.cboareas, area);
-        const int at = findExact(p.cbolocations, Honolulu);
-        QVERIFY(at >= 0);
+        const int at = findExact(p.cbolocations, airport);
+        QVERIFY2(at >= 0, qPrintable(airport));
         m_screen->selectEntry(p.cbolocations, at);
-        const int row = findExact(p.cborunways, PlacementRunway);
-        QVERIFY(row >= 0);
+        const int row = findExact(p.cborunways, runway);
+        QVERIFY2(row >= 0, qPrintable(runway));
         m_screen->selectEntry(p.cborunways, row);
+    }
+
+    // DEPARTURE as the user gives it: the runway chosen in the departure panel and
+    // the button pressed, until FlightGear has the aircraft there, standing on its
+    // wheels. runway receives the runway as Navoria's store gives it.
+    void placeOnRunway(const QString &airport, const QString &designator,
+                       std::optional<runwayrecord> &runway)
+    {
+        chooseDepartureRunway(airport, designator);
+        if (QTest::currentTestFailed())
+            return;
+        runway = m_screen->datlocations().runwayByLocationAndDesignator(
+            m_screen->routelocid[Departure], designator);
+        QVERIFY(runway);
+        QTest::mouseClick(m_screen->panel(Departure).header, Qt::LeftButton);
+        // Another island's scenery takes FlightGear a while to load.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_link->FS98GetDistance(runway->Runwaylatreal, runway->Runwaylongreal) < 0.1 &&
+                m_flightgear.get(QStringLiteral("/gear/gear[1]/wow")) == QLatin1String("true") &&
+                m_flightgear.number(QStringLiteral("/velocities/groundspeed-kt")) < 1,
+            qPrintable(takeoffState()), 60000);
+        // A placed aircraft standing on the ground reads so, or the takeoff would not start.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_link->FS98PlaneIAS() < 1, qPrintable(takeoffState()), 5000);
+    }
+
+    // FlightGear's own runway end of the designator of Navoria's, from its airport
+    // data: the nearest to Navoria's.
+    std::optional<SceneryRunway> flightGearRunway(const runwayrecord &ours)
+    {
+        std::optional<SceneryRunway> nearest;
+        double nearestNm = 0;
+        for (const int index :
+             flightGearRunways().runwaysNear(ours.Runwaylatreal, ours.Runwaylongreal, 1.0)) {
+            const SceneryRunway &theirs = flightGearRunways().runways()[size_t(index)];
+            const double distance = GeoMath::distanceNm(ours.Runwaylatreal, ours.Runwaylongreal,
+                                                        theirs.latitude, theirs.longitude);
+            if (theirs.designator == ours.runway && (!nearest || distance < nearestNm)) {
+                nearest = theirs;
+                nearestNm = distance;
+            }
+        }
+        return nearest;
+    }
+
+    struct TakeoffFigures
+    {
+        double placedMetres = 0; // from FlightGear's centre line where the roll began
+        double widestMetres = 0; // the farthest from it with a wheel on the ground
+        double liftOffKnots = 0; // indicated, when the last wheel left the ground
+        double seconds = 0;      // from the takeoff's start to the lift-off
+        double rollMetres = 0;   // from where the roll began to the lift-off
+
+        bool normalLiftOff() const
+        {
+            return liftOffKnots >= SlowestLiftOffKnots && liftOffKnots <= FastestLiftOffKnots;
+        }
+    };
+
+    // Metres right of the runway's centre line where FlightGear has the aircraft.
+    double offsetFrom(const SceneryRunway &runway)
+    {
+        return MetresPerNm * GeoMath::offsetBetween(
+                                 runway.latitude, runway.longitude,
+                                 m_flightgear.number(QStringLiteral("/position/latitude-deg")),
+                                 m_flightgear.number(QStringLiteral("/position/longitude-deg")))
+                                 .across(runway.trueHeading);
+    }
+
+    bool anyWheelOnTheGround()
+    {
+        for (const char *gear : {"/gear/gear[0]/wow", "/gear/gear[1]/wow", "/gear/gear[2]/wow"}) {
+            if (m_flightgear.get(QString::fromLatin1(gear)) == QLatin1String("true"))
+                return true;
+        }
+        return false;
+    }
+
+    // From the placed aircraft as the user goes on: the main screen hidden (which lets
+    // the simulator run), then "Get this baby off the ground"; the distance from
+    // FlightGear's centre line of the runway sampled until the wheels leave the
+    // ground, and the climb to 100 ft.
+    void takeOff(const SceneryRunway &runway, TakeoffFigures &figures)
+    {
+        Takeoff *takeoff = m_screen->findChild<Takeoff *>();
+        QVERIFY(takeoff);
+        QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide")),
+                          Qt::LeftButton);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_link->FS98Pause(), qPrintable(takeoffState()), 3000);
+        qInfo("figure: the pause written off read back so after %lld ms", clock.elapsed());
+        const double startLatitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        const double startLongitude =
+            m_flightgear.number(QStringLiteral("/position/longitude-deg"));
+        figures.placedMetres = offsetFrom(runway);
+        clock.start();
+        m_strip->menu().mpoptakeoff->trigger();
+        QVERIFY2(takeoff->state() == TakeoffState::GroundRoll, qPrintable(takeoffState()));
+        bool flying = false;
+        while (!flying && clock.elapsed() < 90000) {
+            const double offset = offsetFrom(runway);
+            const double knots = m_flightgear.number(
+                QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"));
+            flying = !anyWheelOnTheGround();
+            if (flying) {
+                figures.liftOffKnots = knots;
+                figures.seconds = clock.elapsed() / 1000.0;
+                figures.rollMetres =
+                    MetresPerNm *
+                    GeoMath::distanceNm(
+                        startLatitude, startLongitude,
+                        m_flightgear.number(QStringLiteral("/position/latitude-deg")),
+                        m_flightgear.number(QStringLiteral("/position/longitude-deg")));
+            } else {
+                figures.widestMetres = std::max(figures.widestMetres, std::abs(offset));
+            }
+            QTest::qWait(100);
+        }
+        QVERIFY2(flying, qPrintable(takeoffState()));
+        qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt; at most %.1f m from "
+              "FlightGear's centre line on the roll (placed %.1f m from it)",
+              figures.seconds, figures.liftOffKnots, figures.widestMetres, figures.placedMetres);
+        // The c172p climbs a few hundred feet a minute just after the lift-off.
+        QTRY_VERIFY2_WITH_TIMEOUT(takeoff->state() == TakeoffState::ClimbOut &&
+                                      m_link->FS98PlaneAltitude() >
+                                          m_link->FS98GroundAltitude() + 100,
+                                  qPrintable(takeoffState()), 40000);
+        QCOMPARE(m_flightgear.get(QStringLiteral("/sim/crashed")), QStringLiteral("false"));
     }
 
     // Off the coast east of the airfield at 3000 ft.
@@ -797,16 +975,22 @@ private:
         return now;
     }
 
-    // The length from the landing threshold at this place to the runway's far end,
-    // from FlightGear's own airport data.
-    double runwayLengthMetres(double latitude, double longitude)
+    // FlightGear's own runways, from its airport data, read when first asked for.
+    const Scenery &flightGearRunways()
     {
         if (m_airports.runways().empty()) {
             QString error;
             if (!fg::FgAirports::read(fg::FgAirports::defaultFile(), m_airports, &error))
                 qWarning("%s", qPrintable(error));
         }
-        for (const SceneryRunway &runway : m_airports.runways()) {
+        return m_airports;
+    }
+
+    // The length from the landing threshold at this place to the runway's far end,
+    // from FlightGear's own airport data.
+    double runwayLengthMetres(double latitude, double longitude)
+    {
+        for (const SceneryRunway &runway : flightGearRunways().runways()) {
             if (GeoMath::distanceNm(latitude, longitude, runway.latitude, runway.longitude) < 0.01)
                 return runway.lengthFeet / GeoMath::FeetPerNm * MetresPerNm;
         }
@@ -860,6 +1044,9 @@ private:
     bool m_flightgearThere = false;
     int m_approaches = 0;
     int m_landed = 0;
+    int m_takeoffs = 0;
+    int m_takeoffsMet = 0;
+    double m_widest = 0;
     std::unique_ptr<ProgramHub> m_strip;
     fommain *m_screen = nullptr;
     SimbridgeControl *m_link = nullptr;
