@@ -52,7 +52,6 @@ BridgeSession::BridgeSession(const Installation &installation, SimLog &log, cons
     });
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followEngineStart);
     connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followLanding);
-    connect(&m_feed, &FgFeed::packetTaken, this, &BridgeSession::followStandingAirspeed);
     m_supervisor.setInterval(SuperviseIntervalMs);
     connect(&m_supervisor, &QTimer::timeout, this, &BridgeSession::supervise);
 }
@@ -216,19 +215,6 @@ void BridgeSession::followLanding()
         m_log.report(note);
     send(sets);
     m_writer.setLandingFlies(m_landing.flies());
-}
-
-void BridgeSession::followStandingAirspeed()
-{
-    if (m_standingAirspeedSent.isValid() &&
-        m_standingAirspeedSent.elapsed() < StandingAirspeedRepeatMs)
-        return;
-    const std::vector<PropertySet> sets =
-        FgWriter::standingAirspeed(m_mirror.map(), m_mirror.groundSpeed());
-    if (sets.empty())
-        return;
-    send(sets);
-    m_standingAirspeedSent.start();
 }
 
 void BridgeSession::setAirspeed(double knots)

@@ -48,9 +48,6 @@ public:
     // The c172p takes its fuel from the primer for 5 s after the starter is let go
     // (while cold): the throttles clients set are set again only after this.
     static constexpr int EngineSettleMs = 6000;
-    // How often a standing paused aircraft's airspeed indicator is set to read so
-    // while FlightGear's packets still show it otherwise.
-    static constexpr int StandingAirspeedRepeatMs = 1000;
 
     BridgeSession(const Installation &installation, SimLog &log, const QString &aircraft,
                   QObject *parent = nullptr);
@@ -94,7 +91,6 @@ private:
     void sendPlacement(const std::vector<PropertySet> &sets);
     void followEngineStart();
     void followLanding();
-    void followStandingAirspeed();
 
     Installation m_installation;
     SimLog &m_log;
@@ -111,7 +107,6 @@ private:
     QTimer m_engineStart;
     QElapsedTimer m_engineStarting;
     QElapsedTimer m_starterReleased;
-    QElapsedTimer m_standingAirspeedSent;
     bool m_startAfterPause = false;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};

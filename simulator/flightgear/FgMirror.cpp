@@ -63,6 +63,7 @@ bool FgMirror::apply(const std::vector<double> &values)
     }
     for (size_t i = 0; i < count; ++i)
         putFed(m_fed[i], values[i]);
+    readStandingStill();
     keepHolds();
     if (!m_aircraftSince.isValid())
         m_aircraftSince.start();
@@ -70,6 +71,16 @@ bool FgMirror::apply(const std::vector<double> &values)
     ++m_packets;
     putDerived();
     return true;
+}
+
+// An aircraft standing on the ground reads no airspeed, as a takeoff from a
+// standstill asks: FlightGear's indicator shows a light headwind (the c172p's 2.5 kt
+// in 3 kt), and while FlightGear is paused after a move down from the air it stands
+// still where the flight left it (20 kt and more).
+void FgMirror::readStandingStill()
+{
+    if (m_map.u16(OnGround) != 0 && m_groundSpeed && std::abs(*m_groundSpeed) < StandingKnots)
+        m_map.setS32(IndicatedAirspeed, 0);
 }
 
 bool FgMirror::hold(const PropertyRow &row)

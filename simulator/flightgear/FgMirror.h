@@ -41,6 +41,8 @@ public:
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
     std::optional<bool> engineRunning() const { return m_engineRunning; }
     std::optional<double> groundSpeed() const { return m_groundSpeed; }
+    // Under this speed over the ground an aircraft on the ground stands.
+    static constexpr double StandingKnots = 1;
 
     // A client's write to a word FlightGear also reports stays in the map until a
     // packet reports the same (FlightGear has taken it) or HoldMs have passed, so a
@@ -67,6 +69,7 @@ private:
     };
     std::vector<Hold> m_holds;
     void putDerived();
+    void readStandingStill();
 
     FgPropertyTable m_table;
     std::vector<PropertyRow> m_fed;

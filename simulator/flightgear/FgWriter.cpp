@@ -176,16 +176,6 @@ std::vector<PropertySet> FgWriter::pause(bool paused, bool onGround)
             set(QStringLiteral("/sim/freeze/clock"), flag(paused && !onGround), true)};
 }
 
-std::vector<PropertySet> FgWriter::standingAirspeed(const VariableMap &map,
-                                                    std::optional<double> groundSpeed)
-{
-    const bool standingPaused = map.s32(Pause) != 0 && map.u16(OnGround) != 0 && groundSpeed &&
-                                std::abs(*groundSpeed) < StandingKnots;
-    if (!standingPaused || std::abs(speedFromRaw(map.s32(IndicatedAirspeed))) < StandingKnots)
-        return {};
-    return {set(QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"), 0)};
-}
-
 std::vector<PropertySet> FgWriter::translate(const VariableMap &map, quint32 offset, quint32 length,
                                              QStringList *notes)
 {

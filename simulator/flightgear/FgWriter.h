@@ -92,15 +92,6 @@ public:
     // the flight model frozen, and the c172p's own start-up (which the bridge
     // uses after a move) runs on the clock.
     static std::vector<PropertySet> pause(bool paused, bool onGround);
-    // Paused, FlightGear's instruments stand still with its flight model: an
-    // aircraft moved from the air onto the ground and paused at once keeps the
-    // airspeed its indicator showed while it still slowed down, and a takeoff asks
-    // for a standstill. Paused on the ground and standing (under StandingKnots over
-    // the ground), the indicator is set to read so: the sets for that, none while
-    // it reads so already or the aircraft is not standing paused.
-    static constexpr double StandingKnots = 1;
-    static std::vector<PropertySet> standingAirspeed(const VariableMap &map,
-                                                     std::optional<double> groundSpeed);
     // Under Navoria's controllers in altitude mode the rate used when the client
     // asks for none: the altitude is still reached.
     static constexpr double DefaultClimbFpm = 500;

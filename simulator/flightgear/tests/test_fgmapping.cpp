@@ -914,44 +914,36 @@ private slots:
                      lineCourse) < 1e-3);
     }
 
-    // Paused on the ground and standing, the airspeed indicator reads a standstill,
-    // as it would had the pause not stopped it while it still came down from the
-    // flight; rolling, flying or running it reads what FlightGear says.
-    void standingPausedAircraftReadsNoAirspeed_data()
+    // Standing on the ground the aircraft reads no airspeed, whatever FlightGear's
+    // indicator shows (a light headwind, or while paused where a flight left it);
+    // rolling or flying it reads the indicator.
+    void standingAircraftReadsNoAirspeed_data()
     {
-        QTest::addColumn<bool>("paused");
-        QTest::addColumn<bool>("onGround");
-        QTest::addColumn<std::optional<double>>("groundSpeed");
+        QTest::addColumn<double>("wow");
+        QTest::addColumn<double>("groundSpeed");
         QTest::addColumn<double>("indicated");
-        QTest::addColumn<bool>("zeroed");
-        const auto knots = [](double value) { return std::optional<double>(value); };
-        QTest::newRow("placed from the air") << true << true << knots(0.2) << 23.0 << true;
-        QTest::newRow("reading a standstill already") << true << true << knots(0) << 0.4 << false;
-        QTest::newRow("rolling when paused") << true << true << knots(35) << 36.0 << false;
-        QTest::newRow("running") << false << true << knots(0) << 23.0 << false;
-        QTest::newRow("paused in flight") << true << false << knots(0.5) << 90.0 << false;
-        QTest::newRow("before the first packet")
-            << true << true << std::optional<double>() << 23.0 << false;
+        QTest::addColumn<double>("read");
+        QTest::newRow("paused after a move down from the air") << 1.0 << 0.001 << 23.4 << 0.0;
+        QTest::newRow("in a 3 kt headwind") << 1.0 << 0.0 << 2.5 << 0.0;
+        QTest::newRow("rolling") << 1.0 << 20.0 << 22.0 << 22.0;
+        QTest::newRow("just started rolling") << 1.0 << 1.5 << 4.0 << 4.0;
+        QTest::newRow("hovering over the ground") << 0.0 << 0.5 << 12.0 << 12.0;
     }
 
-    void standingPausedAircraftReadsNoAirspeed()
+    void standingAircraftReadsNoAirspeed()
     {
-        QFETCH(bool, paused);
-        QFETCH(bool, onGround);
-        QFETCH(std::optional<double>, groundSpeed);
+        QFETCH(double, wow);
+        QFETCH(double, groundSpeed);
         QFETCH(double, indicated);
-        QFETCH(bool, zeroed);
-        VariableMap map;
-        map.setS32(Pause, paused ? 1 : 0);
-        map.setU16(OnGround, onGround ? 1 : 0);
-        map.setS32(IndicatedAirspeed, speedToRaw(indicated));
-        const std::vector<PropertySet> sets = FgWriter::standingAirspeed(map, groundSpeed);
-        QCOMPARE(sets.size(), size_t(zeroed ? 1 : 0));
-        if (zeroed) {
-            QCOMPARE(sets.front().path,
-                     QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"));
-            QCOMPARE(sets.front().value, 0.0);
-        }
+        QFETCH(double, read);
+        FgMirror mirror{FgPropertyTable()};
+        QVERIFY(FgFeed(mirror, Marker)
+                    .take(packet(
+                        {{QStringLiteral("/gear/gear[0]/wow"), wow},
+                         {QStringLiteral("/velocities/groundspeed-kt"), groundSpeed},
+                         {QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"),
+                          indicated}})));
+        QVERIFY(std::abs(speedFromRaw(mirror.map().s32(IndicatedAirspeed)) - read) < 0.01);
     }
 
     void engineRestartAfterAGroundMove_data()

@@ -535,32 +535,6 @@ private slots:
         endless.join();
     }
 
-    // A move onto the ground paused at once: FlightGear's airspeed indicator stands
-    // still where the flight left it, and is set to read the standstill, again
-    // while FlightGear goes on reporting the old reading, but not at every packet.
-    void standingPausedAircraftReadsNoAirspeed()
-    {
-        const QString zero =
-            QStringLiteral("set /instrumentation/airspeed-indicator/indicated-speed-kt 0");
-        m_fake->packetValues.insert(QStringLiteral("/sim/freeze/master"), 1);
-        m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 1);
-        m_fake->packetValues.insert(QStringLiteral("/velocities/groundspeed-kt"), 0.1);
-        m_fake->packetValues.insert(
-            QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"), 23);
-        m_fake->startFeeding(m_session->feed().port());
-        QTRY_VERIFY(m_fake->sets().contains(zero));
-        QTest::qWait(2 * BridgeSession::StandingAirspeedRepeatMs + 100);
-        const qsizetype repeated = m_fake->sets().count(zero);
-        QVERIFY2(repeated >= 2 && repeated <= 4, qPrintable(QString::number(repeated)));
-        // Once it reads the standstill, nothing more.
-        m_fake->packetValues.insert(
-            QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"), 0);
-        QTest::qWait(BridgeSession::StandingAirspeedRepeatMs + 300);
-        const qsizetype settled = m_fake->sets().count(zero);
-        QTest::qWait(2 * BridgeSession::StandingAirspeedRepeatMs);
-        QCOMPARE(m_fake->sets().count(zero), settled);
-    }
-
     void writtenPauseReadsBackBeforeFlightGearReportsIt()
     {
         m_fake->startFeeding(m_session->feed().port());
