@@ -60,6 +60,8 @@ constexpr double SlowestLiftOffKnots = 45;
 constexpr double FastestLiftOffKnots = 70;
 // The takeoff roll's goal: never farther than this from FlightGear's centre line.
 constexpr double WidestOffsetMetres = 10;
+// Off the ground this long, the aircraft flies.
+constexpr qint64 AirborneForMs = 3000;
 
 // Median and 90th percentile of a set of figures, sorted in place.
 std::pair<double, double> medianAndP90(std::vector<double> &values)
@@ -775,13 +777,19 @@ private:
         clock.start();
         m_strip->menu().mpoptakeoff->trigger();
         QVERIFY2(takeoff->state() == TakeoffState::GroundRoll, qPrintable(takeoffState()));
+        // The lift-off is the last time the wheels leave the ground: a bump on the
+        // runway may throw the aircraft off them for a moment on the roll.
+        QElapsedTimer offTheGround;
         bool flying = false;
         while (!flying && clock.elapsed() < 90000) {
             const double offset = offsetFrom(runway);
             const double knots = m_flightgear.number(
                 QStringLiteral("/instrumentation/airspeed-indicator/indicated-speed-kt"));
-            flying = !anyWheelOnTheGround();
-            if (flying) {
+            if (anyWheelOnTheGround()) {
+                offTheGround.invalidate();
+                figures.widestMetres = std::max(figures.widestMetres, std::abs(offset));
+            } else if (!offTheGround.isValid()) {
+                offTheGround.start();
                 figures.liftOffKnots = knots;
                 figures.seconds = clock.elapsed() / 1000.0;
                 figures.rollMetres =
@@ -790,9 +798,8 @@ private:
                         startLatitude, startLongitude,
                         m_flightgear.number(QStringLiteral("/position/latitude-deg")),
                         m_flightgear.number(QStringLiteral("/position/longitude-deg")));
-            } else {
-                figures.widestMetres = std::max(figures.widestMetres, std::abs(offset));
             }
+            flying = offTheGround.isValid() && offTheGround.elapsed() >= AirborneForMs;
             QTest::qWait(100);
         }
         QVERIFY2(flying, qPrintable(takeoffState()));
