@@ -16,13 +16,6 @@
 
 namespace {
 
-// The cache angle: degrees over 57.3 (negating before or after dividing gives the
-// same double).
-double cacheAngle(const MinuteCoordinate &c, const QString &negativeLetter)
-{
-    return c.signedDegrees(negativeLetter) / DegreesPerRadian573;
-}
-
 // A row's values, each fetched once; the usable check's fields come first.
 using RowValues = std::span<sqlite3_value *const>;
 
@@ -108,12 +101,43 @@ std::optional<int> idNamed(sqlite3_value *value)
     return static_cast<int>(id);
 }
 
-MinuteCoordinate coordinateAt(RowValues values, int first)
+// The cache angle of the hemisphere letter, degrees, minutes and hundredths
+// from column first on: degrees over 57.3, negative when the letter is
+// negativeLetter (negating before or after dividing gives the same double). A
+// usable row's letter is a one-byte text, so it is compared as stored.
+double cacheAngleAt(RowValues values, int first, char negativeLetter)
 {
     const auto whole = [&](int column) { return valueInt(values[static_cast<size_t>(column)]); };
-    return {valueText(values[static_cast<size_t>(first)]), whole(first + 1), whole(first + 2),
-            whole(first + 3)};
+    const MinuteCoordinate c{QString(), whole(first + 1), whole(first + 2), whole(first + 3)};
+    sqlite3_value *letter = values[static_cast<size_t>(first)];
+    const bool negative = sqlite3_value_type(letter) == SQLITE_TEXT &&
+                          sqlite3_value_bytes(letter) == 1 &&
+                          sqlite3_value_text(letter)[0] == negativeLetter;
+    return (negative ? -c.unsignedDegrees() : c.unsignedDegrees()) / DegreesPerRadian573;
 }
+
+// The text of a field that repeats from row to row, such as the area of places
+// read in id order: the last row's text is shared while the stored bytes match.
+class RepeatedText
+{
+public:
+    const QString &at(sqlite3_value *value)
+    {
+        const std::optional<QLatin1StringView> ascii =
+            sqlite3_value_type(value) == SQLITE_TEXT ? asciiText(value) : std::nullopt;
+        if (ascii && m_known && *ascii == QLatin1StringView(m_bytes))
+            return m_last;
+        m_last = ascii ? QString(*ascii) : valueText(value);
+        m_bytes = ascii ? QByteArray(ascii->data(), ascii->size()) : QByteArray();
+        m_known = ascii.has_value();
+        return m_last;
+    }
+
+private:
+    QString m_last;
+    QByteArray m_bytes; // its stored bytes, when m_known
+    bool m_known = false;
+};
 
 // A yes/no field as the criteria search's conditions compare it with 0: SQLite
 // answers that itself for a text, whose comparison hangs on the field's type.
@@ -139,7 +163,7 @@ std::optional<YesNo> yesNoAt(sqlite3_value *value)
 }
 
 // A usable location row; nothing when a yes/no field is for SQLite to compare.
-std::optional<CachedLocation> locationAt(RowValues values, bool checkInSql)
+std::optional<CachedLocation> locationAt(RowValues values, bool checkInSql, RepeatedText &areas)
 {
     const LocationLayout &at = LocationLayout::get();
     const auto value = [&](int column) { return values[static_cast<size_t>(column)]; };
@@ -154,10 +178,10 @@ std::optional<CachedLocation> locationAt(RowValues values, bool checkInSql)
         return std::nullopt;
     CachedLocation row;
     row.locid = valueInt(value(at.locid));
-    row.area = valueText(value(at.area));
+    row.area = areas.at(value(at.area));
     row.Name = valueText(value(at.Name));
-    row.latitude = cacheAngle(coordinateAt(values, at.latitude), hemisphere::South);
-    row.longitude = cacheAngle(coordinateAt(values, at.longitude), hemisphere::West);
+    row.latitude = cacheAngleAt(values, at.latitude, 'S');
+    row.longitude = cacheAngleAt(values, at.longitude, 'W');
     sqlite3_value *isairport = value(at.isairport);
     row.isairport = sqlite3_value_type(isairport) == SQLITE_INTEGER
                         ? sqlite3_value_int64(isairport) != 0
@@ -205,7 +229,7 @@ bool isActive(RowValues values)
 // counted in damaged, and the cached row of a usable active place (unless a
 // yes/no field leaves the row to SQLite after all).
 RowVerdict takeLocation(RowValues values, bool checkInSql, DamagedTally &damaged,
-                        std::optional<CachedLocation> &row)
+                        RepeatedText &areas, std::optional<CachedLocation> &row)
 {
     const RowVerdict verdict =
         checkInSql ? RowVerdict::Usable : UsableRows::locations().check(values);
@@ -213,7 +237,7 @@ RowVerdict takeLocation(RowValues values, bool checkInSql, DamagedTally &damaged
         damaged.add(values[static_cast<size_t>(LocationLayout::get().locid)]);
     if (verdict != RowVerdict::Usable || !isActive(values))
         return verdict;
-    row = locationAt(values, checkInSql);
+    row = locationAt(values, checkInSql, areas);
     return row ? verdict : RowVerdict::Unsure;
 }
 
@@ -262,11 +286,12 @@ LocationCache::Read LocationCache::readLocations(const QSqlDatabase &db, bool ch
     std::vector<sqlite3_value *> values(
         static_cast<size_t>(checkInSql ? at.columns : at.sqlAnswers));
     m_damagedLocations = {};
+    RepeatedText areas;
     for (int read = 0; statement.next();) {
         statement.fetch(values);
         rowRead(++read);
         std::optional<CachedLocation> row;
-        if (takeLocation(values, checkInSql, m_damagedLocations, row) == RowVerdict::Unsure)
+        if (takeLocation(values, checkInSql, m_damagedLocations, areas, row) == RowVerdict::Unsure)
             return Read::Unsure;
         if (row)
             m_rows.push_back(std::move(*row));
@@ -356,6 +381,9 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
     std::vector<sqlite3_value *> values(static_cast<size_t>(ils + 2));
     std::vector<std::pair<size_t, CachedRunway>> owned;
     m_damagedRunways = {};
+    // The store keeps a place's runways together: its row is looked up once.
+    int ownerId = 0;
+    const CachedLocation *location = nullptr;
     while (statement.next()) {
         statement.fetch(values);
         const RowVerdict verdict = judgeRunway(values, checkInSql, m_damagedRunways);
@@ -364,8 +392,12 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
             m_judgedHere = false;
             return readRunways(db, true, error);
         }
-        const CachedLocation *location =
-            verdict == RowVerdict::Usable ? locrow(valueInt(values[size_t(owner)])) : nullptr;
+        if (verdict != RowVerdict::Usable)
+            continue;
+        if (const int id = valueInt(values[size_t(owner)]); id != ownerId) {
+            ownerId = id;
+            location = locrow(id);
+        }
         if (location)
             owned.emplace_back(location - m_rows.data(),
                                CachedRunway{valueSqlText(values[size_t(ils)]),
@@ -383,9 +415,11 @@ bool LocationCache::readRunways(const QSqlDatabase &db, bool checkInSql, QString
             return false;
         m_damagedRunways.count = *damaged;
     }
-    // Each location's rows side by side, in the store's order.
-    std::stable_sort(owned.begin(), owned.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Each location's rows side by side, in the store's order (which mostly
+    // has them so already).
+    const auto byLocation = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(owned.begin(), owned.end(), byLocation))
+        std::stable_sort(owned.begin(), owned.end(), byLocation);
     m_runways.reserve(owned.size());
     for (auto &[index, runway] : owned) {
         CachedLocation &row = m_rows[index];
@@ -406,6 +440,7 @@ bool LocationCache::loaddata(LocationStore &store, ProgressDisplay &progress, QS
     progress.setProgressValue(0);
     progress.setProgressRange(*count + 1);
     progress.showProgress();
+    m_rows.reserve(static_cast<size_t>(*count));
     // Reading the store is the long part, so the bar follows the rows read;
     // it ends at the count of active places, which is the count of rows read
     // when every row is active.
@@ -471,9 +506,10 @@ LocationCache::Read LocationCache::readPlace(SqliteStatement &places, SqliteStat
     if (!places.rebind(1, place.locid))
         return failed(places);
     std::vector<sqlite3_value *> values(static_cast<size_t>(LocationLayout::get().sqlAnswers));
+    RepeatedText areas;
     while (places.next()) {
         places.fetch(values);
-        if (takeLocation(values, false, m_damagedLocations, place.row) == RowVerdict::Unsure)
+        if (takeLocation(values, false, m_damagedLocations, areas, place.row) == RowVerdict::Unsure)
             return Read::Unsure;
     }
     if (!places.error().isEmpty())

@@ -6,7 +6,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
+#include <cstring>
 
 sqlite3 *sqliteConnection(const QSqlDatabase &db, QString *error)
 {
@@ -74,14 +74,32 @@ QString valueText(sqlite3_value *value)
                                                     : valueVariant(value).toString();
 }
 
+namespace {
+
+// Whether no byte has its top bit set, looked at eight bytes at a time.
+bool isAscii(const char *bytes, qsizetype size)
+{
+    quint64 bits = 0;
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        bits |= word;
+    }
+    for (; at < size; ++at)
+        bits |= static_cast<unsigned char>(bytes[at]);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
 std::optional<QLatin1StringView> asciiText(sqlite3_value *value)
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
     if (!bytes)
         return std::nullopt;
     const qsizetype size = sqlite3_value_bytes(value);
-    const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return (c & 0x80) == 0; });
-    return ascii ? std::optional(QLatin1StringView(bytes, size)) : std::nullopt;
+    return isAscii(bytes, size) ? std::optional(QLatin1StringView(bytes, size)) : std::nullopt;
 }
 
 QString valueSqlText(sqlite3_value *value)

@@ -100,7 +100,7 @@ void UsableRows::addCoordinates()
     // The whole angle in hundredths of a minute stays within 90 and 180 degrees.
     const auto angle = [this](const char *letter, const char *letters, const char *degrees,
                               const char *minutes, const char *hundredths, qint64 maxDegrees) {
-        m_rules.push_back({Rule::Hemisphere, {field(letter)}, 0, 0, QLatin1String(letters)});
+        m_rules.push_back({Rule::Hemisphere, {field(letter)}, 0, 0, letters});
         const int d = field(degrees);
         const int m = field(minutes);
         const int h = field(hundredths);
@@ -133,7 +133,8 @@ QString UsableRows::ruleCondition(const Rule &rule, const QString &table) const
     case Rule::Real:
         return realIn(f(0), rule.high);
     case Rule::Hemisphere:
-        return QStringLiteral("%1 IN ('%2', '%3')").arg(f(0), rule.letters[0], rule.letters[1]);
+        return QStringLiteral("%1 IN ('%2', '%3')")
+            .arg(f(0), QLatin1StringView(rule.letters, 1), QLatin1StringView(rule.letters + 1, 1));
     case Rule::Angle:
         return QStringLiteral("(IFNULL(%1, 0) * 6000 + IFNULL(%2, 0) * 100 + IFNULL(%3, 0) <= %4)")
             .arg(f(0), f(1), f(2))
@@ -211,7 +212,7 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, std::span<sqlite3_value *co
             return RowVerdict::Unsure;
         const auto *text = sqlite3_value_text(field(0));
         const bool letter = sqlite3_value_bytes(field(0)) == 1 &&
-                            rule.letters.contains(QLatin1Char(static_cast<char>(text[0])));
+                            (text[0] == rule.letters[0] || text[0] == rule.letters[1]);
         return letter ? RowVerdict::Usable : RowVerdict::Unsure;
     }
     case Rule::Angle: {
@@ -230,7 +231,9 @@ RowVerdict UsableRows::ruleVerdict(const Rule &rule, std::span<sqlite3_value *co
         // The length of a number or a blob is SQLite's to tell.
         if (type(0) != SQLITE_TEXT)
             return RowVerdict::Unsure;
-        return verdict(characters(field(0)) <= rule.high);
+        // No more bytes than the limit hold no more characters either.
+        return verdict(sqlite3_value_bytes(field(0)) <= rule.high ||
+                       characters(field(0)) <= rule.high);
     }
     }
     return RowVerdict::Unsure;

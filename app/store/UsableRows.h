@@ -65,7 +65,7 @@ private:
         std::vector<int> fields; // indexes into m_fields
         qint64 low = 0;
         qint64 high = 0;
-        QString letters{};
+        const char *letters = nullptr; // the two letters of a hemisphere
     };
 
     int field(const char *name);
