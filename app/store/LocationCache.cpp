@@ -93,10 +93,11 @@ QString runwaySelect(const QString &where)
 // nothing for an empty field, a fraction or a number no id can be.
 std::optional<int> idNamed(sqlite3_value *value)
 {
-    const double id = sqlite3_value_double(value);
     const int type = sqlite3_value_type(value);
-    if ((type != SQLITE_INTEGER && type != SQLITE_FLOAT) || id != std::floor(id) ||
-        std::abs(id) > std::numeric_limits<int>::max())
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return std::nullopt;
+    const double id = sqlite3_value_double(value);
+    if (id != std::floor(id) || std::abs(id) > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(id);
 }
