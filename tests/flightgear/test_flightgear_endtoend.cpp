@@ -373,10 +373,9 @@ private Q_SLOTS:
         const double heading = m_flightgear.number(QStringLiteral("/orientation/heading-deg"));
         qInfo("figure: runway %s: wanted true heading %.2f, FlightGear's %.2f, the link's %.2f",
               qPrintable(PlacementRunway), wanted, heading, double(m_link->FS98PlaneHeading()));
-        // Navoria's runway and FlightGear's may differ by a degree or two.
-        QVERIFY2(std::abs(GeoMath::signedDifference(heading, wanted)) < 3,
+        QVERIFY2(std::abs(GeoMath::signedDifference(heading, wanted)) < 2,
                  qPrintable(QString::number(heading)));
-        QVERIFY(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 3);
+        QVERIFY(std::abs(GeoMath::signedDifference(m_link->FS98PlaneHeading(), wanted)) < 2);
         QVERIFY(m_link->FS98GetDistance(runway->Runwaylatreal, runway->Runwaylongreal) < 0.1);
         QCOMPARE(m_flightgear.get(QStringLiteral("/gear/gear/wow")), QStringLiteral("true"));
         QVERIFY(std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 5);
