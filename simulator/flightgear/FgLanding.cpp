@@ -167,7 +167,7 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     const Autoland::Guidance guidance = m_autoland.approach(
         m_aircraft, latitude, longitude, altitudeFromRaw(map.s64(PlaneAltitude)), knots);
     std::vector<PropertySet> sets;
-    if (guidance.landingFlaps && !m_fullFlaps) {
+    if (guidance.landingFlaps && !m_fullFlaps && knots <= m_table.profile().landingFlapsKnots) {
         m_fullFlaps = true;
         sets.push_back(PropertySet::number(QStringLiteral("/controls/flight/flaps"), LandingFlaps));
     }

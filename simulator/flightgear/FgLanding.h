@@ -40,8 +40,7 @@ public:
     static constexpr qint64 StoppedCheckMs = 1000;
     // How often an armed switch looks again for a runway ahead.
     static constexpr qint64 LookIntervalMs = 1000;
-    // The c172p's flaps: part on joining, full on final within Autoland's distance.
-    static constexpr double JoiningFlaps = 1.0 / 3;
+    // The c172p's flaps: full on final within Autoland's distance, once slow enough.
     static constexpr double LandingFlaps = 1;
 
     FgLanding(const FgPropertyTable &table, Runways runways);

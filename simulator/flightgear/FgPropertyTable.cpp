@@ -142,7 +142,8 @@ const std::vector<AircraftProfile> &profiles()
          55,
          62,
          65,
-         800},
+         800,
+         85},
     };
     return all;
 }

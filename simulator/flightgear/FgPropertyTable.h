@@ -114,6 +114,9 @@ struct AircraftProfile
     // the steepest descent to join the approach path.
     double approachKnots = 0;
     double landingDescentFeetPerMinute = 0;
+    // The fastest the landing flaps may be lowered at (faster, the c172p's lift
+    // jumps and FlightGear may damage its wings).
+    double landingFlapsKnots = 0;
 };
 
 class FgPropertyTable

@@ -180,7 +180,9 @@ private slots:
         const std::vector<PropertySet> final = landing.follow(map, nullptr);
         QCOMPARE(lastSet(final, LandingLock), std::optional<double>(2));
         QVERIFY(!lastSet(final, QStringLiteral("/controls/flight/flaps")));
-        // Within 5 NM: full flaps, once.
+        // Within 5 NM: full flaps, once, and not faster than they may be lowered.
+        put(map, {-2.1, 0, 720, 90, 100});
+        QVERIFY(!lastSet(landing.follow(map, nullptr), QStringLiteral("/controls/flight/flaps")));
         put(map, {-2, 0, 700});
         QCOMPARE(lastSet(landing.follow(map, nullptr), QStringLiteral("/controls/flight/flaps")),
                  std::optional<double>(FgLanding::LandingFlaps));
