@@ -163,7 +163,7 @@ if [ "$mode" != chain ]; then
         tests=(takeoffsKeepTheCentreLine allTakeoffsKeepTheCentreLine)
         export NAVORIA_FG_TAKEOFFS=1
     fi
-    QTEST_FUNCTION_TIMEOUT=7200000 "$program" "${tests[@]}" 2>&1 |
+    QTEST_FUNCTION_TIMEOUT=7200000 "$program" -maxwarnings 0 "${tests[@]}" 2>&1 |
         tee "$work/test.log" || status=1
     sed -n 's/.*figure: /  /p' "$work/test.log"
     if [ "$mode" = approaches ]; then

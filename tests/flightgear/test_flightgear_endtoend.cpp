@@ -107,27 +107,37 @@ public:
 
     double number(const QString &path) { return get(path).toDouble(); }
 
-    // Several gets sent at once, answered within one of FlightGear's frames.
+    // Several gets sent at once, answered within one of FlightGear's frames. A
+    // mark set after them and read back tells their answers from any late ones of
+    // an earlier call that ran out of time.
     QStringList getAll(const QStringList &paths)
     {
+        const QString mark = QString::number(++m_marks);
         QByteArray request;
         for (const QString &path : paths)
             request += QStringLiteral("get %1\r\n").arg(path).toLatin1();
+        request += QStringLiteral("set %1 %2\r\nget %1\r\n").arg(MarkPath, mark).toLatin1();
         m_socket.write(request);
-        QStringList values;
+        QStringList lines;
         QElapsedTimer clock;
         clock.start();
-        while (values.size() < paths.size() && clock.elapsed() < 5000) {
-            if (m_socket.canReadLine())
-                values << QString::fromLatin1(m_socket.readLine()).trimmed();
-            else
+        while (clock.elapsed() < 5000) {
+            if (!m_socket.canReadLine()) {
                 m_socket.waitForReadyRead(200);
+                continue;
+            }
+            const QString line = QString::fromLatin1(m_socket.readLine()).trimmed();
+            if (line == mark && lines.size() >= paths.size())
+                return lines.mid(lines.size() - paths.size());
+            lines << line;
         }
-        return values;
+        return {};
     }
 
 private:
+    static inline const QString MarkPath = QStringLiteral("/sim/navoria-test/mark");
     QTcpSocket m_socket;
+    quint64 m_marks = 0;
 };
 
 } // namespace
@@ -655,6 +665,8 @@ private Q_SLOTS:
 
 private:
     static constexpr int StoppedForMs = 30000;
+    // The flare's last samples printed (QtTest keeps at most 2000 messages a run).
+    static constexpr qsizetype FlareLines = 60;
 
     void connectLink()
     {
@@ -888,6 +900,8 @@ private:
                     sink = now.sink;
                     if (now.heightFeet < 40)
                         flare << now.describe();
+                    if (flare.size() > FlareLines)
+                        flare.removeFirst();
                     continue;
                 }
                 touchdown = Touchdown{now.past, now.off, sink, !now.mainsDown};
