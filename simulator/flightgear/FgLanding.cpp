@@ -226,15 +226,12 @@ std::vector<PropertySet> FgLanding::joinTargets(const Autoland::Guidance &guidan
 }
 
 // Stopped on the runway: the parking brake holds it. Otherwise the controllers let
-// go where they are, and the brakes of a rollout; the rudder is centred either way.
+// go where they are, and the brakes of a rollout.
 std::vector<PropertySet> FgLanding::end(bool stopped)
 {
     const bool rolling = m_autoland.phase() == Autoland::Phase::Rollout;
     m_autoland.disengage();
-    // The ground steering leaves the rudder where it last was, often far over: the
-    // next flight would start with it so.
-    std::vector<PropertySet> sets{landingLock(Off), set(Locks + QStringLiteral("ground-steer"), 0),
-                                  set(QStringLiteral("/controls/flight/rudder"), 0)};
+    std::vector<PropertySet> sets{landingLock(Off), set(Locks + QStringLiteral("ground-steer"), 0)};
     if (rolling) {
         sets.push_back(set(QStringLiteral("/controls/gear/brake-left"), 0));
         sets.push_back(set(QStringLiteral("/controls/gear/brake-right"), 0));

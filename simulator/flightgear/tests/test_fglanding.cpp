@@ -213,8 +213,6 @@ private slots:
                  std::optional<double>(1));
         QCOMPARE(lastSet(stop, QStringLiteral("/controls/gear/brake-left")),
                  std::optional<double>(0));
-        QCOMPARE(lastSet(stop, QStringLiteral("/controls/flight/rudder")),
-                 std::optional<double>(0));
         QVERIFY(notes.join(QLatin1Char(' ')).contains(QLatin1String("stopped on runway 08L")));
         QVERIFY(!landing.flies());
         // The switch, still on, is spent: a flight afterwards is not landed...
