@@ -114,7 +114,7 @@ QString runwayDesignator(const QString &text)
     return designator.left(3);
 }
 
-int magneticHeading(double trueHeading, double declination)
+int wholeMagneticHeading(double trueHeading, double declination)
 {
     const int whole = int(std::lround(trueHeading - declination)) % 360;
     const int positive = whole < 0 ? whole + 360 : whole;

@@ -42,7 +42,7 @@ QString navaidPlainName(const Navaid &navaid);
 QString runwayDesignator(const QString &text);
 
 // A true heading less the declination, rounded to whole degrees from 1 to 360.
-int magneticHeading(double trueHeading, double declination);
+int wholeMagneticHeading(double trueHeading, double declination);
 
 // Signed degrees in the MinuteCoordinate form, truncated: 0.08 west is W 0 4 80.
 // Counted in whole hundredths of a minute so that binary fractions just below a

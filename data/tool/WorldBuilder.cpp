@@ -357,8 +357,8 @@ std::array<RunwayEnd, 2> checkedEnds(const AptAirport &airport, const AptRunway 
             ++counts->offKept;
             counts->offEnds.append(QStringLiteral("%1 %2: flown %3 magnetic (%4 true)")
                                        .arg(airport.ident, ends[e].designator)
-                                       .arg(magneticHeading(bearings[e], declination))
-                                       .arg(magneticHeading(bearings[e], 0.0)));
+                                       .arg(wholeMagneticHeading(bearings[e], declination))
+                                       .arg(wholeMagneticHeading(bearings[e], 0.0)));
             break;
         }
     }
@@ -391,7 +391,7 @@ std::vector<runwayrecord> runwayRows(const AptAirport &airport, const locationre
             runwayrecord row = runwayRow(location, runwayDesignator(end.designator), end.position);
             row.runwaylength = int(std::lround(length));
             row.runwaytype = surfaceName(runway.surface);
-            row.runwayheading = magneticHeading(bearing, declination);
+            row.runwayheading = wholeMagneticHeading(bearing, declination);
             setSpots(row,
                      offsetPoint(end.position, bearing, std::min(LineUpInsetFeet, length / 10)),
                      offsetPoint(middle, bearing + 90, ViewOffsetFeet));
@@ -403,7 +403,7 @@ std::vector<runwayrecord> runwayRows(const AptAirport &airport, const locationre
         runwayrecord row = runwayRow(location, runwayDesignator(helipad.pad.designator), pad);
         row.runwaylength = int(std::lround(helipad.lengthMetres / 0.3048));
         row.runwaytype = surfaceName(helipad.surface);
-        row.runwayheading = magneticHeading(helipad.orientation, declination);
+        row.runwayheading = wholeMagneticHeading(helipad.orientation, declination);
         setSpots(row, pad, offsetPoint(pad, helipad.orientation + 90, ViewOffsetFeet));
         add(row);
     }

@@ -150,11 +150,11 @@ private slots:
                  QStringLiteral("Abidjan Felix-Houphouet"));
         QCOMPARE(runwayDesignator(QStringLiteral("09l")), QStringLiteral("09L"));
         QCOMPARE(runwayDesignator(QStringLiteral("H1-WEST")), QStringLiteral("H1W"));
-        QCOMPARE(magneticHeading(90.4, 0), 90);
-        QCOMPARE(magneticHeading(2, 5), 357);
-        QCOMPARE(magneticHeading(359.6, 0), 360);
-        QCOMPARE(magneticHeading(0.2, 0), 360);
-        QCOMPARE(magneticHeading(350, -20), 10);
+        QCOMPARE(wholeMagneticHeading(90.4, 0), 90);
+        QCOMPARE(wholeMagneticHeading(2, 5), 357);
+        QCOMPARE(wholeMagneticHeading(359.6, 0), 360);
+        QCOMPARE(wholeMagneticHeading(0.2, 0), 360);
+        QCOMPARE(wholeMagneticHeading(350, -20), 10);
         QCOMPARE(areaName(QStringLiteral("France"), QStringLiteral("Normandy"), false),
                  QStringLiteral("France"));
         QCOMPARE(areaName(QStringLiteral("United States"), QStringLiteral("California"), true),
