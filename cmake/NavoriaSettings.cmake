@@ -8,6 +8,14 @@ target_compile_definitions(navoria_settings INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CONTEXTLESS_CONNECT)
 
+# lld links the many test programs several times faster than the default
+# linker; where it is missing the default one links.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld NAVORIA_LINKER_LLD)
+if(NAVORIA_LINKER_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # Copies a file into the program folder whenever the source changes, so the
 # programs find their data beside them. Works for any kind of target, custom
 # targets included: the copy is its own small target that `target` depends on.
