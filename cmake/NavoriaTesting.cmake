@@ -19,11 +19,29 @@
 
 find_program(XVFB_RUN xvfb-run)
 
+# A test's own file includes its moc output, so the target's generated
+# mocs_compilation.cpp stays empty unless a listed header declares a QObject.
+# Loading the precompiled header costs more than compiling that empty file.
+function(navoria_compile_empty_mocs_plainly target)
+    foreach(source IN LISTS ARGN)
+        if(source MATCHES "\\.h$")
+            get_filename_component(header ${source} ABSOLUTE)
+            file(STRINGS ${header} declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            if(declares)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(navoria_add_test)
     cmake_parse_arguments(T "X11" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE navoria_settings Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    navoria_compile_empty_mocs_plainly(${T_NAME} ${T_SOURCES})
     set(platform offscreen)
     set(runner)
     if(T_X11)
