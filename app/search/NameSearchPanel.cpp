@@ -21,10 +21,6 @@
 
 namespace {
 
-const QString ChosenOutside = QStringLiteral(
-    "This location falls outside the currently specified criteria.  Please click Yes to make it "
-    "the destination anyway or click No to keep the current destination.");
-
 // The kind buttons' pictures: a ring to click, a ring with a dot for the chosen kind.
 QIcon kindPicture(bool chosen)
 {
@@ -340,7 +336,8 @@ void NameSearchPanel::makeDestination()
     m_view.state->priordestarea = areaByName(m_view.datfind->database(), name).value_or(QString());
     m_view.state->priordestname = name;
     m_view.state->lastanswer = boxanswer::Yes;
-    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname, ChosenOutside);
+    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname,
+                    OutsideCriteriaQuestion);
     if (m_view.state->lastanswer != boxanswer::Cancel) {
         m_view.picmain->setEnabled(true);
         m_picfindlocation->hide();

@@ -22,7 +22,7 @@ namespace {
 const quint32 ListGrey = 0x00C0C0C0;
 const double RowTop = 48;
 const double RowPitch = 336;
-const double RowHeight = 300;
+const double RowButtonHeight = 300;
 const qsizetype AreaShown = 20;
 const qsizetype NameShown = 45;
 
@@ -34,7 +34,7 @@ QPushButton *rowButton(QWidget *parent, const QString &name, double left, double
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    uictl::Twips::setGeometry(button, QRectF(left, top, width, RowHeight));
+    uictl::Twips::setGeometry(button, QRectF(left, top, width, RowButtonHeight));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(7.8);
     button->setFont(font);

@@ -24,6 +24,11 @@ inline QColor placeColour(bool isairport)
     return isairport ? placecolour::Airport : placecolour::OtherPlace;
 }
 
+// Asked when a place chosen from a search's list falls outside its criteria.
+inline const QString OutsideCriteriaQuestion = QStringLiteral(
+    "This location falls outside the currently specified criteria.  Please click Yes to make it "
+    "the destination anyway or click No to keep the current destination.");
+
 // A control's back colour, as a button or label paints it.
 void setBackColour(QWidget *control, const QColor &colour);
 QColor backColour(const QWidget *control);

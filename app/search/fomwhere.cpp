@@ -14,10 +14,6 @@
 
 namespace {
 
-const QString ChosenOutside = QStringLiteral(
-    "This location falls outside the currently specified criteria.  Please click Yes to make it "
-    "the destination anyway or click No to keep the current destination.");
-
 QLabel *sentence(QWidget *parent, const QString &name, double left, double top, double width,
                  double height)
 {
@@ -128,6 +124,7 @@ void fomwhere::cmdwhereami_Click(int index)
     m_view.state->priordestname = m_reportedName;
     hide();
     wait.close();
-    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname, ChosenOutside);
+    m_view.makedest(m_view.state->priordestarea, m_view.state->priordestname,
+                    OutsideCriteriaQuestion);
     resume();
 }

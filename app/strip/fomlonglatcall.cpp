@@ -23,7 +23,7 @@ namespace {
 
 const double StripWidth = 4236;
 const double LoadHeight = 276;
-const double RowHeight = 300;
+const double StripRowHeight = 300;
 const double PageLeft = 48;
 const double PageTop = 288;
 const double PageWidth = StripWidth - 2 * PageLeft;
@@ -109,7 +109,7 @@ void fomlonglatcall::buildTopRow()
     m_lblsimgone->setAlignment(Qt::AlignCenter);
     m_lblsimgone->setAutoFillBackground(true);
     m_lblsimgone->hide();
-    placePopupCatcher(this, 0, StripWidth, RowHeight);
+    placePopupCatcher(this, 0, StripWidth, StripRowHeight);
     m_cmdmove =
         placeButton(this, QStringLiteral("cmdmove"), QStringLiteral("X"),
                     QStringLiteral("Press, hold and drag to move window."), 96, 24, 252, 252);

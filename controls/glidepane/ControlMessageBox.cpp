@@ -7,7 +7,7 @@ namespace uictl {
 
 namespace {
 
-ControlMessageBox::Function &replacement()
+ControlMessageBox::Function &replacementBox()
 {
     static ControlMessageBox::Function function;
     return function;
@@ -89,13 +89,13 @@ int ControlMessageBox::standard(QWidget *owner, const QString &text, int style,
 
 void ControlMessageBox::setFunction(Function function)
 {
-    replacement() = std::move(function);
+    replacementBox() = std::move(function);
 }
 
 int ControlMessageBox::show(QWidget *owner, const QString &text, int style, const QString &title)
 {
-    if (replacement())
-        return replacement()(owner, text, style, title);
+    if (replacementBox())
+        return replacementBox()(owner, text, style, title);
     return standard(owner, text, style, title);
 }
 

@@ -9,7 +9,7 @@ namespace uictl {
 
 namespace {
 
-SystemInfoTool::RegistryReader &replacement()
+SystemInfoTool::RegistryReader &replacementReader()
 {
     static SystemInfoTool::RegistryReader reader;
     return reader;
@@ -17,8 +17,8 @@ SystemInfoTool::RegistryReader &replacement()
 
 std::optional<QString> readRegistry(const QString &key, const QString &valueName)
 {
-    if (replacement())
-        return replacement()(key, valueName);
+    if (replacementReader())
+        return replacementReader()(key, valueName);
     return std::nullopt;
 }
 
@@ -26,7 +26,7 @@ std::optional<QString> readRegistry(const QString &key, const QString &valueName
 
 void SystemInfoTool::setRegistryReader(RegistryReader reader)
 {
-    replacement() = std::move(reader);
+    replacementReader() = std::move(reader);
 }
 
 std::optional<QStringList> SystemInfoTool::command()

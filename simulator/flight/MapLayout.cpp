@@ -9,7 +9,6 @@ namespace MapLayout {
 
 namespace {
 constexpr double TwoTo32 = 4294967296.0;
-constexpr double MetresPerFoot = 0.3048;
 constexpr double HeadingRawPerDegree = 182.0 * 65536.0;
 constexpr double AutopilotHeadingRawPerDegree = 182.0;
 constexpr double AutopilotAltitudeRawPerFoot = 1997541.0 / 100.0;

@@ -7,6 +7,8 @@
 
 namespace MapLayout {
 
+inline constexpr double MetresPerFoot = 0.3048;
+
 // Offsets, with width and form. "Taken in" words are read by the flight model
 // from the map; "kept" words are written by the model at every step and read
 // back from the map after a client wrote them.

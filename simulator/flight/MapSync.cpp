@@ -14,7 +14,6 @@ using namespace MapLayout;
 namespace {
 
 constexpr double AttitudeRawPerDegree = 1e7;
-constexpr double MetresPerFoot = 0.3048;
 
 double fraction(double raw, double full)
 {
