@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ccache pkg-config lld
+    build-essential cmake ninja-build ccache pkg-config lld
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev gstreamer1.0-plugins-good libqt6sql6-sqlite libsqlite3-dev libgl-dev
     fonts-liberation xvfb xauth x11-utils xdotool imagemagick libx11-dev libxi-dev openbox trayer
     sqlite3 desktop-file-utils appstream
