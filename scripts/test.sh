@@ -6,4 +6,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh" "$top/build"
 cd "$top/build"
-ctest --output-on-failure -j"$(nproc)"
+# The end-to-end tests mostly wait for the stand-in's clock, an X server or a
+# child program rather than compute, so twice as many run as there are processors.
+ctest --output-on-failure -j"$((2 * $(nproc)))"
