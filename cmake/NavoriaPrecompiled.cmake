@@ -53,7 +53,7 @@ endfunction()
 # and its subfolders, reuses the header; plain C++ targets, those that hide
 # their symbols and the ones Qt's own functions add compile without it.
 function(navoria_reuse_precompiled_header folder)
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    navoria_targets_under(${folder} targets)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
         if(target STREQUAL navoria_pch OR NOT type MATCHES
@@ -67,9 +67,5 @@ function(navoria_reuse_precompiled_header folder)
         if(qt AND settings AND NOT visibility)
             set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM navoria_pch)
         endif()
-    endforeach()
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    foreach(subfolder IN LISTS subfolders)
-        navoria_reuse_precompiled_header(${subfolder})
     endforeach()
 endfunction()

@@ -31,3 +31,15 @@ function(navoria_lay_out_beside_programs target source destination)
     add_custom_target(${target}_${copy_name} DEPENDS ${output})
     add_dependencies(${target} ${target}_${copy_name})
 endfunction()
+
+# Every target defined under folder and its subfolders, for the settings applied
+# once all targets exist.
+function(navoria_targets_under folder result)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(subfolder IN LISTS subfolders)
+        navoria_targets_under(${subfolder} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${result} ${targets} PARENT_SCOPE)
+endfunction()
