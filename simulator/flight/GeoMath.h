@@ -10,6 +10,7 @@ namespace GeoMath {
 inline constexpr double Pi = 3.14159265358979323846;
 inline constexpr double FeetPerNm = 6076.12;
 inline constexpr double NmPerDegreeLatitude = 60.0;
+inline constexpr double MetresPerNm = 1852.0;
 
 inline double radians(double degrees)
 {
@@ -53,6 +54,17 @@ struct Offset
     {
         return -northNm * std::sin(radians(track)) + eastNm * std::cos(radians(track));
     }
+    // distanceNm away on bearing (degrees true).
+    static Offset onBearing(double bearing, double distanceNm)
+    {
+        return {distanceNm * std::cos(radians(bearing)), distanceNm * std::sin(radians(bearing))};
+    }
+};
+
+struct Point
+{
+    double latitude = 0;
+    double longitude = 0;
 };
 
 // Where (latitude, longitude) lies as seen from (fromLatitude, fromLongitude).
@@ -62,6 +74,13 @@ inline Offset offsetBetween(double fromLatitude, double fromLongitude, double la
     double eastDegrees = std::fmod(longitude - fromLongitude + 540.0, 360.0) - 180.0;
     return {(latitude - fromLatitude) * NmPerDegreeLatitude,
             eastDegrees * NmPerDegreeLatitude * std::cos(radians(fromLatitude))};
+}
+
+// The point offset lies from (fromLatitude, fromLongitude): offsetBetween turned round.
+inline Point pointAt(double fromLatitude, double fromLongitude, const Offset &offset)
+{
+    return {fromLatitude + offset.northNm / NmPerDegreeLatitude,
+            fromLongitude + offset.eastNm / NmPerDegreeLatitude / std::cos(radians(fromLatitude))};
 }
 
 inline double distanceNm(double fromLatitude, double fromLongitude, double latitude,

@@ -61,9 +61,10 @@ SceneryRunway landingRunway(const RunwayEnd &end, const RunwayEnd &far, double e
         lengthFeet > 0 ? std::min(end.displacedMetres * FeetPerMetre / lengthFeet, 0.9) : 0;
     SceneryRunway runway;
     runway.designator = end.designator;
-    runway.latitude = end.latitude + share * (far.latitude - end.latitude);
-    runway.longitude = end.longitude + share * whole.eastNm / GeoMath::NmPerDegreeLatitude /
-                                           std::cos(GeoMath::radians(end.latitude));
+    const GeoMath::Point threshold = GeoMath::pointAt(
+        end.latitude, end.longitude, {share * whole.northNm, share * whole.eastNm});
+    runway.latitude = threshold.latitude;
+    runway.longitude = threshold.longitude;
     runway.trueHeading = whole.bearing();
     runway.magneticHeading = runway.trueHeading;
     runway.lengthFeet = lengthFeet * (1 - share);

@@ -17,7 +17,6 @@ using namespace MapLayout;
 
 namespace {
 
-constexpr double MetresPerFoot = 0.3048;
 constexpr double AttitudeRawPerDegree = 1e7;
 constexpr double SurfaceFull = 16383;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FgRunwayLine.h"
 
-#include "GeoMath.h"
+#include "MapLayout.h"
 #include "Scenery.h"
 
 #include <cmath>
@@ -10,8 +10,6 @@ namespace fg {
 
 namespace {
 
-constexpr double MetresPerNm = 1852;
-constexpr double MetresPerFoot = 0.3048;
 // Runway ends this far from the point are looked at: beyond the longest runway.
 constexpr double SearchNm = 3;
 
@@ -29,10 +27,10 @@ std::optional<SceneryRunway> runwayUnder(const Scenery &runways, double latitude
             continue;
         const GeoMath::Offset offset =
             GeoMath::offsetBetween(runway.latitude, runway.longitude, latitude, longitude);
-        const double along = offset.along(runway.trueHeading) * MetresPerNm;
-        const double across = std::abs(offset.across(runway.trueHeading) * MetresPerNm);
-        if (along < -RunwayCaptureBeforeMetres || along > runway.lengthFeet * MetresPerFoot ||
-            across > RunwayCaptureMetres)
+        const double along = offset.along(runway.trueHeading) * GeoMath::MetresPerNm;
+        const double across = std::abs(offset.across(runway.trueHeading) * GeoMath::MetresPerNm);
+        if (along < -RunwayCaptureBeforeMetres ||
+            along > runway.lengthFeet * MapLayout::MetresPerFoot || across > RunwayCaptureMetres)
             continue;
         if (!best || across < bestAcross) {
             best = runway;
@@ -42,17 +40,13 @@ std::optional<SceneryRunway> runwayUnder(const Scenery &runways, double latitude
     return best;
 }
 
-GroundPoint abeamOnCentreLine(const SceneryRunway &runway, double latitude, double longitude)
+GeoMath::Point abeamOnCentreLine(const SceneryRunway &runway, double latitude, double longitude)
 {
     const double alongNm =
         GeoMath::offsetBetween(runway.latitude, runway.longitude, latitude, longitude)
             .along(runway.trueHeading);
-    const double heading = GeoMath::radians(runway.trueHeading);
-    const double north = alongNm * std::cos(heading);
-    const double east = alongNm * std::sin(heading);
-    return {runway.latitude + north / GeoMath::NmPerDegreeLatitude,
-            runway.longitude +
-                east / GeoMath::NmPerDegreeLatitude / std::cos(GeoMath::radians(runway.latitude))};
+    return GeoMath::pointAt(runway.latitude, runway.longitude,
+                            GeoMath::Offset::onBearing(runway.trueHeading, alongNm));
 }
 
 } // namespace fg

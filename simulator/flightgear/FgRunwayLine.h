@@ -5,6 +5,8 @@
 // beside FlightGear's runways, so a move onto a runway and the takeoff roll's line
 // follow the runway FlightGear's scenery is built from.
 
+#include "GeoMath.h"
+
 #include <optional>
 
 class Scenery;
@@ -25,13 +27,7 @@ inline constexpr double RunwayCaptureBeforeMetres = 600;
 std::optional<SceneryRunway> runwayUnder(const Scenery &runways, double latitude, double longitude,
                                          double trueHeading);
 
-struct GroundPoint
-{
-    double latitude = 0;
-    double longitude = 0;
-};
-
 // The point of the runway's centre line abeam the given one.
-GroundPoint abeamOnCentreLine(const SceneryRunway &runway, double latitude, double longitude);
+GeoMath::Point abeamOnCentreLine(const SceneryRunway &runway, double latitude, double longitude);
 
 } // namespace fg

@@ -17,7 +17,6 @@ using namespace MapLayout;
 namespace {
 
 constexpr double FeetPerSecondPerKnot = 1.6878099;
-constexpr double MetresPerFoot = 0.3048;
 constexpr double SurfaceFull = 16383;
 constexpr double AttitudeRawPerDegree = 1e7;
 
@@ -75,7 +74,7 @@ std::vector<PropertySet> FgWriter::placement(const VariableMap &map)
     // The same target is the one the client asked for: it writes that one again.
     m_movedLatitude = latitude;
     m_movedLongitude = longitude;
-    GroundPoint placed{latitude, longitude};
+    GeoMath::Point placed{latitude, longitude};
     double placedHeading = heading;
     if (const std::optional<SceneryRunway> runway =
             airborne ? std::nullopt : runwayUnder(latitude, longitude, heading)) {

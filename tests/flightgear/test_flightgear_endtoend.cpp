@@ -54,7 +54,6 @@ const QString Molokai = QStringLiteral("[Kaunakakai] Molokai Airport");
 const QString Kahului = QStringLiteral("[Kahului] Kahului Airport");
 // Away from where FlightGear starts the aircraft (08L), across the field.
 const QString PlacementRunway = QStringLiteral("04R");
-constexpr double MetresPerNm = 1852;
 // The c172p rotates at 55 kt indicated; a lift-off outside these is not a normal one.
 constexpr double SlowestLiftOffKnots = 45;
 constexpr double FastestLiftOffKnots = 70;
@@ -527,12 +526,9 @@ private Q_SLOTS:
             return;
         m_link->setFS98Pause(false);
         m_link->setFS98Landme(false);
-        const double north = distance * std::cos(GeoMath::radians(bearing));
-        const double east = distance * std::sin(GeoMath::radians(bearing));
-        putIntoTheAir(latitude + north / GeoMath::NmPerDegreeLatitude,
-                      longitude + east / GeoMath::NmPerDegreeLatitude /
-                                      std::cos(GeoMath::radians(latitude)),
-                      altitude, heading, 0.6);
+        const GeoMath::Point start =
+            GeoMath::pointAt(latitude, longitude, GeoMath::Offset::onBearing(bearing, distance));
+        putIntoTheAir(start.latitude, start.longitude, altitude, heading, 0.6);
         if (QTest::currentTestFailed())
             return;
         for (const bool on : {true, false, true}) {
@@ -751,11 +747,12 @@ private:
     // Metres right of the runway's centre line where FlightGear has the aircraft.
     double offsetFrom(const SceneryRunway &runway)
     {
-        return MetresPerNm * GeoMath::offsetBetween(
-                                 runway.latitude, runway.longitude,
-                                 m_flightgear.number(QStringLiteral("/position/latitude-deg")),
-                                 m_flightgear.number(QStringLiteral("/position/longitude-deg")))
-                                 .across(runway.trueHeading);
+        return GeoMath::MetresPerNm *
+               GeoMath::offsetBetween(
+                   runway.latitude, runway.longitude,
+                   m_flightgear.number(QStringLiteral("/position/latitude-deg")),
+                   m_flightgear.number(QStringLiteral("/position/longitude-deg")))
+                   .across(runway.trueHeading);
     }
 
     bool anyWheelOnTheGround()
@@ -804,7 +801,7 @@ private:
                 figures.liftOffKnots = knots;
                 figures.seconds = clock.elapsed() / 1000.0;
                 figures.rollMetres =
-                    MetresPerNm *
+                    GeoMath::MetresPerNm *
                     GeoMath::distanceNm(
                         startLatitude, startLongitude,
                         m_flightgear.number(QStringLiteral("/position/latitude-deg")),
@@ -1012,7 +1009,7 @@ private:
     {
         for (const SceneryRunway &runway : flightGearRunways().runways()) {
             if (GeoMath::distanceNm(latitude, longitude, runway.latitude, runway.longitude) < 0.01)
-                return runway.lengthFeet / GeoMath::FeetPerNm * MetresPerNm;
+                return runway.lengthFeet / GeoMath::FeetPerNm * GeoMath::MetresPerNm;
         }
         return 0;
     }

@@ -35,11 +35,10 @@ struct Flight
 
 void put(VariableMap &map, const Flight &flight)
 {
-    const double latitude = Phnl08LLatitude + flight.northNm / GeoMath::NmPerDegreeLatitude;
-    const double longitude = Phnl08LLongitude + flight.eastNm / GeoMath::NmPerDegreeLatitude /
-                                                    std::cos(GeoMath::radians(Phnl08LLatitude));
-    map.setS64(PlaneLatitude, latitudeToRaw(latitude));
-    map.setS64(PlaneLongitude, longitudeToRaw(longitude));
+    const GeoMath::Point at =
+        GeoMath::pointAt(Phnl08LLatitude, Phnl08LLongitude, {flight.northNm, flight.eastNm});
+    map.setS64(PlaneLatitude, latitudeToRaw(at.latitude));
+    map.setS64(PlaneLongitude, longitudeToRaw(at.longitude));
     map.setS64(PlaneAltitude, altitudeToRaw(flight.altitudeFeet));
     map.setS32(PlaneHeading, encodeHeading(flight.heading));
     map.setS32(IndicatedAirspeed, speedToRaw(flight.knots));
