@@ -22,7 +22,7 @@ constexpr double AttitudeRawPerDegree = 1e7;
 
 const QString Kap140 = QStringLiteral("/autopilot/KAP140");
 const QString Navoria = QStringLiteral("/autopilot/navoria");
-constexpr double MetresPerDegreeLatitude = 111120;
+constexpr double MetresPerDegreeLatitude = GeoMath::NmPerDegreeLatitude * GeoMath::MetresPerNm;
 
 PropertySet set(const QString &path, double value, bool verify = false)
 {
