@@ -210,7 +210,8 @@ void BridgeSession::followEngineStart()
 void BridgeSession::followLanding()
 {
     QStringList notes;
-    const std::vector<PropertySet> sets = m_landing.follow(m_mirror.map(), &notes);
+    const std::vector<PropertySet> sets =
+        m_landing.follow(m_mirror.map(), m_mirror.standingStill(), &notes);
     for (const QString &note : notes)
         m_log.report(note);
     send(sets);

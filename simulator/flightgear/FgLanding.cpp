@@ -28,7 +28,6 @@ constexpr double Rollout = 3;
 // A joining target changed by less than this is not sent again.
 constexpr double HeadingStepDegrees = 0.5;
 constexpr double VerticalSpeedStep = 25;
-constexpr double MsPerHour = 3600000;
 
 PropertySet set(const QString &path, double value)
 {
@@ -63,7 +62,8 @@ void FgLanding::setTable(const FgPropertyTable &table)
     m_aircraft = landingAircraft(table.profile());
 }
 
-std::vector<PropertySet> FgLanding::follow(const VariableMap &map, QStringList *notes)
+std::vector<PropertySet> FgLanding::follow(const VariableMap &map, bool standing,
+                                           QStringList *notes)
 {
     if (map.u8(LandingSwitch) == 0) {
         m_spent = false;
@@ -73,7 +73,7 @@ std::vector<PropertySet> FgLanding::follow(const VariableMap &map, QStringList *
         return {};
     if (!m_autoland.active())
         return look(map, notes);
-    return approach(map, notes);
+    return approach(map, standing, notes);
 }
 
 // Once a second while the switch is on and the aircraft flies: the runway end ahead.
@@ -129,14 +129,15 @@ std::vector<PropertySet> FgLanding::look(const VariableMap &map, QStringList *no
     sets.insert(sets.end(), line.begin(), line.end());
     sets.push_back(set(Settings + QStringLiteral("runway-elevation-ft"), runway.elevationFeet));
     // The targets go before the mode, so that it never starts on stale ones.
-    const std::vector<PropertySet> first = approach(map, notes);
+    const std::vector<PropertySet> first = approach(map, false, notes);
     sets.insert(sets.end(), first.begin(), first.end());
     if (m_autoland.phase() == Autoland::Phase::Join)
         sets.push_back(landingLock(Join));
     return sets;
 }
 
-std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList *notes)
+std::vector<PropertySet> FgLanding::approach(const VariableMap &map, bool standing,
+                                             QStringList *notes)
 {
     const double latitude = latitudeFromRaw(map.s64(PlaneLatitude));
     const double longitude = longitudeFromRaw(map.s64(PlaneLongitude));
@@ -144,7 +145,7 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     // The c172p's nose wheel: the touchdown is over once it is down too.
     const bool onGround = map.u16(OnGround) != 0;
     if (m_autoland.phase() == Autoland::Phase::Rollout) {
-        if (!stoppedOnTheGround(map, latitude, longitude))
+        if (!stoppedOnTheGround(map, standing))
             return {};
         m_spent = true;
         if (notes)
@@ -161,7 +162,7 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     }
     if (onGround) {
         m_autoland.touchedDown();
-        m_rolledAt.invalidate();
+        m_standingSince.invalidate();
         return {landingLock(Rollout)};
     }
     const Autoland::Guidance guidance = m_autoland.approach(
@@ -180,25 +181,17 @@ std::vector<PropertySet> FgLanding::approach(const VariableMap &map, QStringList
     return sets;
 }
 
-// A paused FlightGear does not move: its speed is measured only while it runs.
-bool FgLanding::stoppedOnTheGround(const VariableMap &map, double latitude, double longitude)
+// A paused FlightGear stands still whatever it did: the time standing counts only
+// while it runs.
+bool FgLanding::stoppedOnTheGround(const VariableMap &map, bool standing)
 {
-    if (map.s32(Pause) != 0 || !m_rolledAt.isValid()) {
-        m_rolledAt.start();
-        m_rolledLatitude = latitude;
-        m_rolledLongitude = longitude;
+    if (map.s32(Pause) != 0 || !standing) {
+        m_standingSince.invalidate();
         return false;
     }
-    const qint64 elapsedMs = m_rolledAt.elapsed();
-    if (elapsedMs < StoppedCheckMs)
-        return false;
-    const double knots =
-        GeoMath::distanceNm(m_rolledLatitude, m_rolledLongitude, latitude, longitude) /
-        (double(elapsedMs) / MsPerHour);
-    m_rolledAt.start();
-    m_rolledLatitude = latitude;
-    m_rolledLongitude = longitude;
-    return knots < StoppedKnots;
+    if (!m_standingSince.isValid())
+        m_standingSince.start();
+    return m_standingSince.elapsed() >= StoppedCheckMs;
 }
 
 // Down the path onto the centre line, and keeping it on the ground.

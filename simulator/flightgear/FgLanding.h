@@ -34,9 +34,8 @@ public:
     // The runways: nothing while they are still being read (the landing looks
     // again a second later), null when there are none.
     using Runways = std::function<std::optional<const Scenery *>()>;
-    // Stopped on the runway below this speed over the ground, measured over
-    // StoppedCheckMs from the positions (the airspeed reads the wind as well).
-    static constexpr double StoppedKnots = 2;
+    // Stopped on the runway once it has stood still over the ground this long
+    // while FlightGear runs (the airspeed reads the wind as well).
     static constexpr qint64 StoppedCheckMs = 1000;
     // How often an armed switch looks again for a runway ahead.
     static constexpr qint64 LookIntervalMs = 1000;
@@ -46,9 +45,9 @@ public:
     FgLanding(const FgPropertyTable &table, Runways runways);
     void setTable(const FgPropertyTable &table);
 
-    // What to send for the aircraft as this packet's map shows it; notes receives
-    // what the landing did or could not do.
-    std::vector<PropertySet> follow(const VariableMap &map, QStringList *notes);
+    // What to send for the aircraft as this packet's map shows it, standing still
+    // on the ground or not; notes receives what the landing did or could not do.
+    std::vector<PropertySet> follow(const VariableMap &map, bool standing, QStringList *notes);
 
     Autoland::Phase phase() const { return m_autoland.phase(); }
     // Whether the landing flies the aircraft (the autopilot's own modes stand aside).
@@ -57,11 +56,11 @@ public:
 
 private:
     std::vector<PropertySet> look(const VariableMap &map, QStringList *notes);
-    std::vector<PropertySet> approach(const VariableMap &map, QStringList *notes);
+    std::vector<PropertySet> approach(const VariableMap &map, bool standing, QStringList *notes);
     std::vector<PropertySet> startFinal();
     std::vector<PropertySet> joinTargets(const Autoland::Guidance &guidance);
     std::vector<PropertySet> end(bool stopped);
-    bool stoppedOnTheGround(const VariableMap &map, double latitude, double longitude);
+    bool stoppedOnTheGround(const VariableMap &map, bool standing);
 
     FgPropertyTable m_table;
     AircraftType m_aircraft;
@@ -71,10 +70,8 @@ private:
     QElapsedTimer m_lookedAt;
     bool m_noRunwaysNoted = false;
     bool m_readingNoted = false;
-    // Where the rollout was when its speed was last measured.
-    QElapsedTimer m_rolledAt;
-    double m_rolledLatitude = 0;
-    double m_rolledLongitude = 0;
+    // Since when the rollout has stood still while FlightGear ran.
+    QElapsedTimer m_standingSince;
     bool m_fullFlaps = false;
     bool m_sentFinal = false;
     double m_sentHeading = -1;

@@ -78,8 +78,13 @@ bool FgMirror::apply(const std::vector<double> &values)
 // still where the flight left it (20 kt and more).
 void FgMirror::readStandingStill()
 {
-    if (m_map.u16(OnGround) != 0 && m_groundSpeed && std::abs(*m_groundSpeed) < StandingKnots)
+    if (standingStill())
         m_map.setS32(IndicatedAirspeed, 0);
+}
+
+bool FgMirror::standingStill() const
+{
+    return m_map.u16(OnGround) != 0 && m_groundSpeed && std::abs(*m_groundSpeed) < StandingKnots;
 }
 
 bool FgMirror::hold(const PropertyRow &row)

@@ -43,6 +43,7 @@ public:
     std::optional<double> groundSpeed() const { return m_groundSpeed; }
     // Under this speed over the ground an aircraft on the ground stands.
     static constexpr double StandingKnots = 1;
+    bool standingStill() const;
 
     // A client's write to a word FlightGear also reports stays in the map until a
     // packet reports the same (FlightGear has taken it) or HoldMs have passed, so a

@@ -147,7 +147,7 @@ private slots:
         FgLanding landing(FgPropertyTable(aircraft), [this] { return &m_runways; });
         VariableMap map;
         put(map, flight);
-        const std::vector<PropertySet> sets = landing.follow(map, nullptr);
+        const std::vector<PropertySet> sets = landing.follow(map, false, nullptr);
         if (mode < 0) {
             QVERIFY(sets.empty());
             QVERIFY(!landing.flies());
@@ -176,37 +176,45 @@ private slots:
         FgLanding landing(FgPropertyTable(QStringLiteral("c172p")), [this] { return &m_runways; });
         VariableMap map;
         put(map, {-6, 0, onPath(6)});
-        const std::vector<PropertySet> final = landing.follow(map, nullptr);
+        const std::vector<PropertySet> final = landing.follow(map, false, nullptr);
         QCOMPARE(lastSet(final, LandingLock), std::optional<double>(2));
         QVERIFY(!lastSet(final, QStringLiteral("/controls/flight/flaps")));
         // Within 5 NM: full flaps, once, and not faster than they may be lowered.
         put(map, {-2.1, 0, 720, 90, 100});
-        QVERIFY(!lastSet(landing.follow(map, nullptr), QStringLiteral("/controls/flight/flaps")));
+        QVERIFY(!lastSet(landing.follow(map, false, nullptr),
+                         QStringLiteral("/controls/flight/flaps")));
         put(map, {-2, 0, 700});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), QStringLiteral("/controls/flight/flaps")),
-                 std::optional<double>(FgLanding::LandingFlaps));
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QCOMPARE(
+            lastSet(landing.follow(map, false, nullptr), QStringLiteral("/controls/flight/flaps")),
+            std::optional<double>(FgLanding::LandingFlaps));
+        QVERIFY(landing.follow(map, false, nullptr).empty());
         // The nose wheel down: the rollout.
         put(map, {0.3, 0, PhnlElevationFeet, 90, 55, true});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(3));
+        QCOMPARE(lastSet(landing.follow(map, false, nullptr), LandingLock),
+                 std::optional<double>(3));
         put(map, {0.5, 0, PhnlElevationFeet, 90, 20, true});
-        QVERIFY(landing.follow(map, nullptr).empty());
-        // Rolling on: 0.02 NM in a second.
-        QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
-        put(map, {0.52, 0, PhnlElevationFeet, 90, 20, true});
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, false, nullptr).empty());
+        // Standing still, but not yet for a second.
+        QVERIFY(landing.follow(map, true, nullptr).empty());
+        QTest::qWait(int(FgLanding::StoppedCheckMs) / 2);
+        QVERIFY(landing.follow(map, true, nullptr).empty());
+        // Rolling again in between: the second starts again.
+        QVERIFY(landing.follow(map, false, nullptr).empty());
+        QVERIFY(landing.follow(map, true, nullptr).empty());
+        QTest::qWait(int(FgLanding::StoppedCheckMs) / 2 + 50);
+        QVERIFY(landing.follow(map, true, nullptr).empty());
         // Paused, it stands still without having stopped.
         map.setS32(Pause, 1);
         QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, true, nullptr).empty());
         map.setS32(Pause, 0);
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, true, nullptr).empty());
         // Stopped, though a headwind keeps the airspeed at 3 kt: the parking brake
         // holds it, the brakes and the controllers let go.
         QTest::qWait(int(FgLanding::StoppedCheckMs) + 50);
         put(map, {0.52, 0, PhnlElevationFeet, 90, 3, true});
         QStringList notes;
-        const std::vector<PropertySet> stop = landing.follow(map, &notes);
+        const std::vector<PropertySet> stop = landing.follow(map, true, &notes);
         QCOMPARE(lastSet(stop, LandingLock), std::optional<double>(0));
         QCOMPARE(lastSet(stop, QStringLiteral("/sim/model/c172p/brake-parking")),
                  std::optional<double>(1));
@@ -217,12 +225,13 @@ private slots:
         // The switch, still on, is spent: a flight afterwards is not landed...
         put(map, {-4, 0, OnPathAt4Nm});
         QTest::qWait(int(FgLanding::LookIntervalMs) + 50);
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, false, nullptr).empty());
         // ...until it is switched off and on again.
         put(map, {-4, 0, OnPathAt4Nm, 90, 70, false, false});
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, false, nullptr).empty());
         put(map, {-4, 0, OnPathAt4Nm});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(2));
+        QCOMPARE(lastSet(landing.follow(map, false, nullptr), LandingLock),
+                 std::optional<double>(2));
     }
 
     void joiningTurnsToFinalAtTheFix()
@@ -230,12 +239,14 @@ private slots:
         FgLanding landing(FgPropertyTable(QStringLiteral("c172p")), [this] { return &m_runways; });
         VariableMap map;
         put(map, {-4, 0, 3500});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(1));
+        QCOMPARE(lastSet(landing.follow(map, false, nullptr), LandingLock),
+                 std::optional<double>(1));
         // The same targets are not sent again.
-        QVERIFY(landing.follow(map, nullptr).empty());
+        QVERIFY(landing.follow(map, false, nullptr).empty());
         // At the fix on the extended centre line, down to the path's height: final.
         put(map, {-10, 0, onPath(10)});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(2));
+        QCOMPARE(lastSet(landing.follow(map, false, nullptr), LandingLock),
+                 std::optional<double>(2));
     }
 
     void pastTheRunwayWithoutTouchingDownEnds()
@@ -243,10 +254,12 @@ private slots:
         FgLanding landing(FgPropertyTable(QStringLiteral("c172p")), [this] { return &m_runways; });
         VariableMap map;
         put(map, {-4, 0, OnPathAt4Nm});
-        QCOMPARE(lastSet(landing.follow(map, nullptr), LandingLock), std::optional<double>(2));
+        QCOMPARE(lastSet(landing.follow(map, false, nullptr), LandingLock),
+                 std::optional<double>(2));
         put(map, {2.5, 0, 300});
         QStringList notes;
-        QCOMPARE(lastSet(landing.follow(map, &notes), LandingLock), std::optional<double>(0));
+        QCOMPARE(lastSet(landing.follow(map, false, &notes), LandingLock),
+                 std::optional<double>(0));
         QVERIFY(notes.join(QLatin1Char(' ')).contains(QLatin1String("past the runway's end")));
         QVERIFY(!landing.flies());
     }
@@ -257,9 +270,9 @@ private slots:
         VariableMap map;
         put(map, {-4, 0, OnPathAt4Nm});
         QStringList notes;
-        QVERIFY(landing.follow(map, &notes).empty());
+        QVERIFY(landing.follow(map, false, &notes).empty());
         QTest::qWait(int(FgLanding::LookIntervalMs) + 50);
-        QVERIFY(landing.follow(map, &notes).empty());
+        QVERIFY(landing.follow(map, false, &notes).empty());
         QCOMPARE(notes, QStringList{QStringLiteral("the landing has no runways to land on")});
     }
 
@@ -277,12 +290,13 @@ private slots:
         VariableMap map;
         put(map, {-4, 0, OnPathAt4Nm});
         QStringList notes;
-        QVERIFY(landing.follow(map, &notes).empty());
+        QVERIFY(landing.follow(map, false, &notes).empty());
         QVERIFY(!landing.flies());
         reading = false;
-        QVERIFY(landing.follow(map, &notes).empty());
+        QVERIFY(landing.follow(map, false, &notes).empty());
         QTest::qWait(int(FgLanding::LookIntervalMs) + 50);
-        QCOMPARE(lastSet(landing.follow(map, &notes), LandingLock), std::optional<double>(2));
+        QCOMPARE(lastSet(landing.follow(map, false, &notes), LandingLock),
+                 std::optional<double>(2));
         QCOMPARE(notes.size(), 2);
         QVERIFY(notes.first().contains(QLatin1String("waits for FlightGear's runways")));
     }
