@@ -844,7 +844,8 @@ private:
                  {QStringLiteral("airspeed-kt"), QStringLiteral("100")},
                  {QStringLiteral("latitude-deg"), QString::number(latitude, 'f', 7)},
                  {QStringLiteral("longitude-deg"), QString::number(longitude, 'f', 7)},
-                 {QStringLiteral("heading-deg"), QString::number(heading)}})
+                 {QStringLiteral("heading-deg"), QString::number(heading)},
+                 {QStringLiteral("roll-deg"), QStringLiteral("0")}})
             m_flightgear.set(presets + name, value);
         m_flightgear.set(QStringLiteral("/sim/freeze/master"), QStringLiteral("false"));
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/presets/altitude-ft")),
@@ -853,7 +854,22 @@ private:
         // FlightGear loading the scenery there stalls for seconds on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(
             !m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > altitude - 1000, 60000);
-        QTest::qWait(7000);
+        double steepestBank = 0;
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 7000) {
+            steepestBank =
+                std::max(steepestBank,
+                         std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))));
+            QTest::qWait(100);
+        }
+        qInfo("figure: put into the air, banked at most %.0f degrees in the first 7 s",
+              steepestBank);
+        // Upset, the c172p rights itself within seconds when left alone.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 20 &&
+                m_flightgear.number(QStringLiteral("/orientation/pitch-deg")) > -10,
+            qPrintable(autopilotState()), 30000);
         m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
         m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
                          QString::number(throttle));
