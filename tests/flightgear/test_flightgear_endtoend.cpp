@@ -844,8 +844,7 @@ private:
                  {QStringLiteral("airspeed-kt"), QStringLiteral("100")},
                  {QStringLiteral("latitude-deg"), QString::number(latitude, 'f', 7)},
                  {QStringLiteral("longitude-deg"), QString::number(longitude, 'f', 7)},
-                 {QStringLiteral("heading-deg"), QString::number(heading)},
-                 {QStringLiteral("roll-deg"), QStringLiteral("0")}})
+                 {QStringLiteral("heading-deg"), QString::number(heading)}})
             m_flightgear.set(presets + name, value);
         m_flightgear.set(QStringLiteral("/sim/freeze/master"), QStringLiteral("false"));
         QCOMPARE(m_flightgear.get(QStringLiteral("/sim/presets/altitude-ft")),
@@ -854,30 +853,34 @@ private:
         // FlightGear loading the scenery there stalls for seconds on a busy machine.
         QTRY_VERIFY_WITH_TIMEOUT(
             !m_link->FS98OnTheGround() && m_link->FS98PlaneAltitude() > altitude - 1000, 60000);
+        // Seven seconds of FlightGear's own clock, which stalls while it loads the
+        // scenery there: the c172p's own set-up for a start in the air (full flaps,
+        // 75 % power) comes five seconds into it.
         double steepestBank = 0;
         QElapsedTimer settling;
         settling.start();
-        while (settling.elapsed() < 7000) {
+        while (settling.elapsed() < 60000 &&
+               m_flightgear.number(QStringLiteral("/fdm/jsbsim/simulation/sim-time-sec")) < 7) {
             steepestBank =
                 std::max(steepestBank,
                          std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))));
             QTest::qWait(100);
         }
-        qInfo("figure: put into the air, banked at most %.0f degrees in the first 7 s",
+        qInfo("figure: put into the air, banked at most %.0f degrees in its first 7 s",
               steepestBank);
         // Upset, the c172p rights itself within seconds when left alone.
         QTRY_VERIFY2_WITH_TIMEOUT(
             std::abs(m_flightgear.number(QStringLiteral("/orientation/roll-deg"))) < 20 &&
                 m_flightgear.number(QStringLiteral("/orientation/pitch-deg")) > -10,
             qPrintable(autopilotState()), 30000);
-        m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
-        m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
-                         QString::number(throttle));
-        m_flightgear.set(QStringLiteral("/controls/flight/elevator-trim"), QStringLiteral("0"));
-        QCOMPARE(m_flightgear.get(QStringLiteral("/controls/flight/flaps")), QStringLiteral("0"));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_flightgear.number(QStringLiteral("/velocities/airspeed-kt")) > 80,
-            qPrintable(m_flightgear.get(QStringLiteral("/velocities/airspeed-kt"))), 30000);
+        const auto cruise = [&] {
+            m_flightgear.set(QStringLiteral("/controls/flight/flaps"), QStringLiteral("0"));
+            m_flightgear.set(QStringLiteral("/controls/engines/current-engine/throttle"),
+                             QString::number(throttle));
+            m_flightgear.set(QStringLiteral("/controls/flight/elevator-trim"), QStringLiteral("0"));
+            return m_flightgear.number(QStringLiteral("/velocities/airspeed-kt"));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(cruise() > 80, qPrintable(autopilotState()), 60000);
     }
 
     // Follows the landing under way until the aircraft stops, crashes or ten
