@@ -52,7 +52,9 @@ function(navoria_add_test)
         set(platform xcb)
         set(runner ${XVFB_RUN} -a ${PROJECT_SOURCE_DIR}/scripts/desktop-session.sh)
     endif()
-    set(properties ENVIRONMENT "QT_QPA_PLATFORM=${platform}")
+    # The location cache's checked copies go to the build's folder, not the user's.
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=${platform}" ENVIRONMENT_MODIFICATION
+                   "XDG_CACHE_HOME=set:${CMAKE_BINARY_DIR}/tests/cache")
     if(T_TIMEOUT)
         list(APPEND properties TIMEOUT ${T_TIMEOUT})
     endif()

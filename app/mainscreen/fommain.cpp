@@ -12,6 +12,7 @@
 #include "kit/Twips.h"
 #include "nav/Course.h"
 #include "SimbridgeControl.h"
+#include "store/CacheCopy.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -215,7 +216,8 @@ void fommain::load()
 // It knows the active areas too, so the lists are filled after it.
 bool fommain::loaddata(ProgressDisplay &progress, QString *error)
 {
-    if (!m_cache.loaddata(m_datlocations, progress, error))
+    if (!m_cache.loadthroughcopy(m_datlocations, checkedCopyFile(m_flags.locationstore()), progress,
+                                 error))
         return false;
     fillAreaLists(m_cache.areas());
     selectStartPlaces();

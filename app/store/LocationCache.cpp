@@ -341,6 +341,8 @@ std::span<const CachedRunway> LocationCache::runwaysOf(const CachedLocation &row
 
 void LocationCache::clear()
 {
+    m_fromCopy = false;
+    m_loadedStamp.reset();
     m_damagedLocations = {};
     m_damagedRunways = {};
     m_judgedHere = false;
@@ -459,9 +461,14 @@ bool LocationCache::loaddata(LocationStore &store, ProgressDisplay &progress, QS
         clear();
         return false;
     }
+    showLoaded(progress);
+    return true;
+}
+
+void LocationCache::showLoaded(ProgressDisplay &progress) const
+{
     progress.setProgressRange(activecount() + 1);
     progress.setProgressValue(activecount());
-    return true;
 }
 
 bool LocationCache::reloaddata(LocationStore &store, const ChangedPlaces &changed,

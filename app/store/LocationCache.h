@@ -6,10 +6,12 @@
 
 #include "LocationStore.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -112,6 +114,20 @@ public:
     // then empty.
     bool loaddata(LocationStore &store, ProgressDisplay &progress, QString *error);
 
+    // Builds the cache as loaddata does, from the checked copy at copyFile
+    // when it was written from the store as the store is now, by this program
+    // with these row checks; otherwise from the store, writing the copy anew.
+    // The copy is only a short cut: one that is missing, damaged, stale or
+    // cannot be written leaves the store to be read, as without it.
+    bool loadthroughcopy(LocationStore &store, const QString &copyFile, ProgressDisplay &progress,
+                         QString *error);
+    // Whether the last load came from the checked copy rather than the store.
+    bool loadedFromCopy() const { return m_fromCopy; }
+    // The stamp of the store as loadthroughcopy read it (StoreStamp.h):
+    // nothing when it could not be taken, the store changed during the read,
+    // or the cache was built otherwise.
+    const std::optional<QByteArray> &loadedStamp() const { return m_loadedStamp; }
+
     // Brings the cache up to date after the store changed in the rows of the
     // changed places only, reading just those rows: the cache then holds what
     // loaddata would build. Loads every row again when the changes reach
@@ -130,6 +146,14 @@ private:
     struct PlaceRead;
 
     void clear();
+    void showLoaded(ProgressDisplay &progress) const;
+    // The checked copy (CacheCopy.cpp): the cache's contents as bytes and back,
+    // decode leaving the cache empty and false for anything a load could not
+    // have built; the whole file with its checks, stamp standing for the store.
+    QByteArray encoded() const;
+    bool decode(QByteArrayView payload);
+    bool readCopy(const QString &copyFile, const QByteArray &stamp);
+    void writeCopy(const QString &copyFile, const QByteArray &stamp) const;
     // The active usable locations in ascending id, counting the damaged rows;
     // rowRead hears how many rows have been read after each.
     Read readLocations(const QSqlDatabase &db, bool checkInSql,
@@ -149,4 +173,6 @@ private:
     DamagedTally m_damagedLocations;
     DamagedTally m_damagedRunways;
     bool m_judgedHere = false; // the last load judged every row itself
+    bool m_fromCopy = false;
+    std::optional<QByteArray> m_loadedStamp;
 };
