@@ -3,6 +3,7 @@
 
 #include "store/LocationStore.h"
 #include "store/StoreRows.h"
+#include "store/StoreStamp.h"
 #include "storefile/LocationSchema.h"
 
 #include <QAtomicInt>
@@ -138,8 +139,18 @@ bool MaintenanceStore::open(const QString &path, QString *error, bool readOnly)
         db.close();
         return false;
     }
+    // The mark and the stamp belong to the same moment of the store.
+    const ReadTransaction reading(db);
     m_seenVersion = dataVersion();
+    m_openedStamp = reading.isOpen() ? storeStamp(db) : std::nullopt;
     return true;
+}
+
+void MaintenanceStore::changedSince(const std::optional<QByteArray> &loadedStamp)
+{
+    // No stamp proves nothing unchanged; the first look then says changed.
+    if (!loadedStamp || m_openedStamp != loadedStamp)
+        m_seenVersion.reset();
 }
 
 std::optional<qint64> MaintenanceStore::dataVersion()

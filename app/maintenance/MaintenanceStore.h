@@ -6,6 +6,7 @@
 
 #include "store/LocationRecords.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,10 @@ public:
     // the store since the last call, or since the store was opened; true when
     // that cannot be told.
     bool changedElsewhere();
+    // Counts what happened to the store before it was opened here, since it
+    // had loadedStamp (StoreStamp.h): the first changedElsewhere() says true
+    // when another program wrote in between, or when that cannot be told.
+    void changedSince(const std::optional<QByteArray> &loadedStamp);
     // The distinct areas of the active locations.
     std::optional<QStringList> activeAreas();
     std::optional<std::vector<StoredRunway>> runways(int locid);
@@ -94,7 +99,8 @@ private:
     std::optional<qint64> dataVersion();
 
     QString m_connectionName;
-    std::optional<qint64> m_seenVersion; // SQLite's mark of other connections' commits
+    std::optional<qint64> m_seenVersion;     // SQLite's mark of other connections' commits
+    std::optional<QByteArray> m_openedStamp; // the store's stamp when opened
     QString m_path;
     QString m_lastError;
 };

@@ -334,6 +334,8 @@ bool fomadd::load(int highestLocId, QString *error)
         QDir::setCurrent(flags->programfolder);
     if (!m_store.open(flags ? flags->locationstore() : QStringLiteral("Locations.mdb"), error))
         return false;
+    if (m_targets.loadedStamp)
+        m_store.changedSince(m_targets.loadedStamp());
     if (!m_designlayout.recorded())
         m_designlayout.record(this, ScaledControls);
     placeTopmostCentred(this);

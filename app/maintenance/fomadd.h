@@ -41,6 +41,10 @@ struct MaintenanceTargets
     // store after the changes.
     std::function<bool(const ChangedPlaces &changed, ProgressDisplay &progress, QString *error)>
         loaddata;
+    // The stamp of the store the main screen's cache was loaded from
+    // (LocationCache::loadedStamp), so that a write by another program before
+    // this screen opened is not missed.
+    std::function<std::optional<QByteArray>()> loadedStamp;
     // Refills the main screen's lists from the rebuilt cache and the store.
     std::function<void()> refilllists;
 };

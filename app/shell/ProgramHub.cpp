@@ -293,6 +293,7 @@ void ProgramHub::loadMaintenance(int highestLocId)
                               QString *error) {
         return main->reloaddata(changed, progress, error);
     };
+    targets.loadedStamp = [main] { return main->cache().loadedStamp(); };
     targets.refilllists = [main] { main->refilllists(); };
     m_fomadd = std::make_unique<fomadd>(std::move(targets));
     QString error;

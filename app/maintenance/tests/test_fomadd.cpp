@@ -14,12 +14,14 @@
 #include "shell/ProgramHub.h"
 #include "shell/ShellCommands.h"
 #include "SimbridgeControl.h"
+#include "store/CacheCopy.h"
 #include "store/LocationCache.h"
 #include "store/StoreLimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +84,9 @@ private slots:
     void goesBackAtOnceWithoutChanges();
     void goBackLeavesTheCacheAsAFullLoadWould_data();
     void goBackLeavesTheCacheAsAFullLoadWould();
+    void startsTwiceWithAPlaceChangedBetween();
+    void damagedRowsAreReportedAlikeFromTheCopy();
+    void writeWhileTheStartMessageIsOpenIsNotMissed();
     void refusesEditingReadOnlyStore();
     void reportsSaveErrorAndKeepsEditing();
     void pagesThroughThreeRunways();
@@ -532,6 +537,110 @@ void TestMaintenance::goesBackAtOnceWithoutChanges()
     QCOMPARE(mainScreen().cache().activecount(), before);
     QCOMPARE(mainScreen().panel(Departure).cboareas->findText(QStringLiteral("Wales")), -1);
     QCOMPARE(m_strip->flags().currentscreen, QStringLiteral("main"));
+}
+
+// Navoria started, a place renamed on its maintenance screen, Navoria quit and
+// started again: the next start reads the store, as the checked copy no longer
+// stands for it, and the start after that reads the copy written then.
+void TestMaintenance::startsTwiceWithAPlaceChangedBetween()
+{
+    // init's start read the store (no copy stood for it) and wrote the copy.
+    QVERIFY(!mainScreen().cache().loadedFromCopy());
+    QVERIFY(QFile::exists(checkedCopyFile(storePath())));
+    m_strip.reset();
+    loadStrip();
+    QVERIFY(mainScreen().cache().loadedFromCopy());
+
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    click("cmdloctype(1)");
+    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
+    click("cmdUpdate");
+    click("cmdback");
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+    m_strip.reset();
+
+    const auto offersRenamedPlace = [this] {
+        const RoutePanel &to = mainScreen().panel(Destination);
+        mainScreen().selectEntry(to.cboareas, to.cboareas->findText(QStringLiteral("England")));
+        return to.cbolocations->findText(QStringLiteral("[Daventry] DTY beacon")) >= 0 &&
+               to.cbolocations->findText(QStringLiteral("[Daventry] VOR")) < 0;
+    };
+    LocationStore store;
+    QVERIFY(store.open(storePath(), nullptr));
+    LocationCache full;
+    fomprogress progress;
+    QVERIFY(full.loaddata(store, progress, nullptr));
+    for (const bool fromCopy : {false, true}) {
+        loadStrip();
+        QCOMPARE(mainScreen().cache().loadedFromCopy(), fromCopy);
+        QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
+        QVERIFY(offersRenamedPlace());
+        m_strip.reset();
+    }
+}
+
+// The start-up message about damaged rows reads the same after a start from
+// the checked copy as after one from the store.
+void TestMaintenance::damagedRowsAreReportedAlikeFromTheCopy()
+{
+    m_strip.reset();
+    {
+        StoreProbe store(storePath());
+        QVERIFY(store.exec(QStringLiteral("UPDATE Locations SET latminutes = 61 WHERE locid = 4")));
+        QVERIFY(store.exec(QStringLiteral("UPDATE Runways SET runwaylength = -5 WHERE LocID = 7")));
+    }
+    QList<ShownMessage> shown;
+    for (const bool fromCopy : {false, true}) {
+        m_messages.clear();
+        loadStrip();
+        QCOMPARE(mainScreen().cache().loadedFromCopy(), fromCopy);
+        QCOMPARE(m_messages.size(), 1);
+        shown.append(m_messages.first());
+        m_strip.reset();
+    }
+    QCOMPARE(shown.last().title, shown.first().title);
+    QCOMPARE(shown.last().text, shown.first().text);
+    QVERIFY(shown.first().text.contains(QStringLiteral("1 location")));
+}
+
+// Another copy of the program writes while this one's start-up message is
+// open, after the cache was loaded and before the maintenance screen opened:
+// Go Back after a save of this one still ends as a full load would.
+void TestMaintenance::writeWhileTheStartMessageIsOpenIsNotMissed()
+{
+    m_strip.reset();
+    {
+        StoreProbe store(storePath());
+        QVERIFY(store.exec(QStringLiteral("UPDATE Locations SET latminutes = 61 WHERE locid = 4")));
+    }
+    setMessageAnswerer([this](const ShownMessage &message) {
+        StoreProbe other(storePath());
+        other.exec(QStringLiteral("UPDATE Locations SET active = 0 WHERE locid = 2"));
+        m_messages.append(message);
+        return m_answer;
+    });
+    loadStrip();
+    QCOMPARE(m_messages.size(), 1);
+    m_messages.clear();
+    setMessageAnswerer([this](const ShownMessage &message) {
+        m_messages.append(message);
+        return m_answer;
+    });
+    QVERIFY(mainScreen().cache().locrow(2));
+
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    click("cmdloctype(1)");
+    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
+    click("cmdUpdate");
+    click("cmdback");
+    QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
+    LocationStore store;
+    QVERIFY(store.open(storePath(), nullptr));
+    LocationCache full;
+    fomprogress progress;
+    QVERIFY(full.loaddata(store, progress, nullptr));
+    QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
+    QVERIFY(!mainScreen().cache().locrow(2));
 }
 
 void TestMaintenance::refusesEditingReadOnlyStore()
