@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr char Magic[8] = {'N', 'v', 'L', 'o', 'c', 'C', 'p', 'y'};
 // Raised whenever what the cache holds, or how it is written, changes.
 constexpr int CopyFormat = 1;
 
-// Written little-endian whatever the machine.
+// Written little-endian whatever the machine, into a plain buffer: a
+// QByteArray's append costs several times more for the many small values.
 class CopyWriter
 {
 public:
@@ -51,19 +53,21 @@ public:
             number(qint32(-1));
             return;
         }
-        const QByteArray utf8 = value.toUtf8();
-        number(qint32(utf8.size()));
-        m_bytes.append(utf8);
+        bytes(value.toUtf8());
     }
-    void bytes(const QByteArray &value)
+    void bytes(QByteArrayView value)
     {
         number(qint32(value.size()));
-        m_bytes.append(value);
+        m_bytes.append(value.data(), size_t(value.size()));
     }
-    QByteArray &data() { return m_bytes; }
+    void raw(QByteArrayView value) { m_bytes.append(value.data(), size_t(value.size())); }
+    QByteArrayView written() const
+    {
+        return QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size()));
+    }
 
 private:
-    QByteArray m_bytes;
+    std::string m_bytes;
 };
 
 // Reads what CopyWriter wrote. Every length is checked against what is left,
@@ -250,7 +254,7 @@ QByteArray LocationCache::encoded() const
     }
     writeTally(out, m_damagedLocations);
     writeTally(out, m_damagedRunways);
-    return std::move(out.data());
+    return out.written().toByteArray();
 }
 
 bool LocationCache::decode(QByteArrayView payload)
@@ -333,14 +337,15 @@ void LocationCache::writeCopy(const QString &copyFile, const QByteArray &stamp) 
 {
     const QByteArray contents = encoded();
     CopyWriter header;
-    header.data().append(Magic, sizeof Magic);
+    header.raw(QByteArrayView(Magic, sizeof Magic));
     header.bytes(copyKey(stamp));
     header.number(checkedCopyChecksum(contents));
     // Written aside and renamed into place: another copy of the program reads
     // the old file or the new one, never half of one.
     QDir().mkpath(QFileInfo(copyFile).absolutePath());
     QSaveFile file(copyFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(header.data()) == header.data().size() &&
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(header.written().data(), header.written().size()) == header.written().size() &&
         file.write(contents) == contents.size())
         file.commit();
 }
