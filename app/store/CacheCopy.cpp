@@ -29,6 +29,9 @@ namespace {
 constexpr char Magic[8] = {'N', 'v', 'L', 'o', 'c', 'C', 'p', 'y'};
 // Raised whenever what the cache holds, or how it is written, changes.
 constexpr int CopyFormat = 1;
+// Far above the copy of any store (the shipped one's is about 1 MB): a larger
+// file is not read into memory.
+constexpr qint64 MaxCopyBytes = qint64(512) << 20;
 
 // Written little-endian whatever the machine, into a plain buffer: a
 // QByteArray's append costs several times more for the many small values.
@@ -318,10 +321,12 @@ bool LocationCache::decode(QByteArrayView payload)
 
 bool LocationCache::readCopy(const QString &copyFile, const QByteArray &stamp)
 {
+    // Only a plain file: opening a pipe put in its place would wait for a writer.
+    const QFileInfo info(copyFile);
     QFile file(copyFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > MaxCopyBytes || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(info.size());
     if (!bytes.startsWith(QByteArrayView(Magic, sizeof Magic)))
         return false;
     CopyReader in(QByteArrayView(bytes).sliced(sizeof Magic));
