@@ -273,7 +273,8 @@ bool LocationCache::decode(QByteArrayView payload)
         area = in.text();
     const int rows = in.count(MinRowBytes);
     m_rows.reserve(size_t(rows));
-    // Each place's runways follow the last one's, as a load lays them out.
+    // In id order (a store without its key may repeat an id), each place's
+    // runways following the last one's, as a load lays them out.
     qint64 runwaysTaken = 0;
     for (int i = 0; i < rows && in.ok(); ++i) {
         CachedLocation row;
@@ -286,7 +287,7 @@ bool LocationCache::decode(QByteArrayView payload)
         row.controltower = in.text();
         row.firstRunway = in.number<qint32>();
         row.runwayCount = in.number<qint32>();
-        const bool sound = (m_rows.empty() || m_rows.back().locid < row.locid) &&
+        const bool sound = (m_rows.empty() || m_rows.back().locid <= row.locid) &&
                            plausibleAngle(row.longitude) && plausibleAngle(row.latitude) &&
                            area >= 0 && area < qint32(areaTexts.size()) && row.runwayCount >= 0 &&
                            row.firstRunway == (row.runwayCount > 0 ? runwaysTaken : 0);
