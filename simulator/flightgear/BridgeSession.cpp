@@ -102,6 +102,7 @@ void BridgeSession::supervise()
         if (m_served) {
             m_wasServed = true;
             m_log.report(QStringLiteral("FlightGear is there: the link is served"));
+            awaitEngineStart();
             emit linkChanged(true);
         }
     } else if (m_served &&
@@ -162,6 +163,7 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
 {
     send(sets);
     if (m_writer.takeEngineRestart()) {
+        m_engineStartedElsewhere = false;
         m_engineStarting.invalidate();
         m_starterReleased.invalidate();
         m_startAfterPause = false;
@@ -169,8 +171,30 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
     }
 }
 
+// FlightGear there (started anew) with its engine stopped: the run script starts
+// it, or the pilot does. Meanwhile a throttle a client sets (a takeoff's full
+// throttle) would take the cold engine's fuel away, or the script would set it back
+// to the start's, so it is kept until the engine runs and the primer is out of play.
+void BridgeSession::awaitEngineStart()
+{
+    if (m_engineStarting.isValid() || m_mirror.engineRunning().value_or(true))
+        return;
+    m_engineStartedElsewhere = m_writer.holdThrottlesForAStart();
+    if (m_engineStartedElsewhere)
+        m_log.report(QStringLiteral(
+            "the engine is stopped: the throttles clients set are kept until it runs"));
+}
+
 void BridgeSession::followEngineStart()
 {
+    if (m_engineStartedElsewhere) {
+        if (!m_mirror.engineRunning().value_or(false) || m_mirror.primerInUse())
+            return;
+        m_engineStartedElsewhere = false;
+        m_log.report(QStringLiteral("the engine runs: the throttles clients set are sent"));
+        send(m_writer.controlsAfterStart());
+        return;
+    }
     if (!m_engineStarting.isValid())
         return;
     // A paused FlightGear turns no engine, and the aircraft's own start lets go of the

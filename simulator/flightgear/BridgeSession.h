@@ -89,6 +89,7 @@ private:
     QString modulesListing() const;
     void useAircraft(const QString &aircraft);
     void sendPlacement(const std::vector<PropertySet> &sets);
+    void awaitEngineStart();
     void followEngineStart();
     void followLanding();
 
@@ -108,6 +109,8 @@ private:
     QElapsedTimer m_engineStarting;
     QElapsedTimer m_starterReleased;
     bool m_startAfterPause = false;
+    // Started by someone else: the run script or the pilot (awaitEngineStart).
+    bool m_engineStartedElsewhere = false;
     QByteArray m_linkEndpoint;
     FsModuleHost m_host{};
     ModuleLoader m_modules;

@@ -220,6 +220,9 @@ void FgMirror::putFed(const PropertyRow &row, double value)
     case Encoding::GroundSpeed:
         m_groundSpeed = value;
         break;
+    case Encoding::PrimerInUse:
+        m_primerInUse = isSet(value);
+        break;
     case Encoding::GearPosition:
         m_map.setU16(at, clampedRound<quint16>(unit(value) * GearDown));
         break;

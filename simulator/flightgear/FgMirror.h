@@ -41,6 +41,9 @@ public:
     std::optional<double> indicatedHeading() const { return m_indicatedHeading; }
     std::optional<bool> engineRunning() const { return m_engineRunning; }
     std::optional<double> groundSpeed() const { return m_groundSpeed; }
+    // Whether a cold engine takes its fuel from the primer still (the c172p's, while
+    // the starter turns and for 5 s after); false for an aircraft without.
+    bool primerInUse() const { return m_primerInUse; }
     // Under this speed over the ground an aircraft on the ground stands.
     static constexpr double StandingKnots = 1;
     bool standingStill() const;
@@ -81,6 +84,7 @@ private:
     std::optional<double> m_indicatedHeading;
     std::optional<bool> m_engineRunning;
     std::optional<double> m_groundSpeed;
+    bool m_primerInUse = false;
     quint64 m_packets = 0;
 };
 

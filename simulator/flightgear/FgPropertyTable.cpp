@@ -49,6 +49,7 @@ std::vector<PropertyRow> baseRows()
             -720, 720),
         fed(0, 0, E::EngineRunning, "/engines/engine[0]/running", 0, 1),
         fed(0, 0, E::GroundSpeed, "/velocities/groundspeed-kt", -100, 2000),
+        fed(0, 0, E::PrimerInUse, "/controls/engines/engine/use-primer", 0, 1),
         fed(Clock, 3, E::Clock, "/sim/time/utc/day-seconds", 0, 86400),
         fed(Pause, 4, E::Flag16, "/sim/freeze/master", 0, 1, D::Both),
         written(InstrumentLights, 1, E::Flag8, "/controls/lighting/instruments-norm"),

@@ -58,6 +58,7 @@ enum class Encoding
     IndicatedHeading, // the heading indicator, which the autopilot's heading bug is set against
     EngineRunning,    // 1 while the first engine runs
     GroundSpeed,      // knots over the ground
+    PrimerInUse,      // 1 while a cold engine takes its fuel from the primer (the c172p's)
 };
 
 enum class Direction

@@ -151,6 +151,12 @@ std::vector<PropertySet> FgWriter::engineStartEnd()
             set(QStringLiteral("/engines/active-engine/auto-start"), 0)};
 }
 
+bool FgWriter::holdThrottlesForAStart()
+{
+    m_holdThrottles = m_holdThrottles || m_table.profile().restartEngineAfterMove;
+    return m_holdThrottles;
+}
+
 std::vector<PropertySet> FgWriter::controlsAfterStart()
 {
     m_holdThrottles = false;

@@ -53,6 +53,10 @@ public:
     static std::vector<PropertySet> engineStart();
     static std::vector<PropertySet> engineStartEnd();
     std::vector<PropertySet> controlsAfterStart();
+    // FlightGear there with the engine stopped, which the run script or the pilot
+    // starts: clients' throttles are kept in the same way until controlsAfterStart.
+    // False, keeping nothing, for an aircraft whose profile needs no such start.
+    bool holdThrottlesForAStart();
 
     // The sets for a write of length bytes at offset, in order. notes receives
     // what is not sent and why (once per word).

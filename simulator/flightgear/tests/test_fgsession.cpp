@@ -143,6 +143,8 @@ private slots:
         QVERIFY(m_fake->listen());
         m_fake->packetValues.insert(QStringLiteral("/position/latitude-deg"), 21.3187);
         m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 1);
+        // As the run script leaves it.
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
         m_session = std::make_unique<BridgeSession>(Installation(m_dir->path()), m_log,
                                                     QStringLiteral("c172p"));
         m_session->feed().setMarker(m_fake->marker);
@@ -337,6 +339,9 @@ private slots:
 
     void writesReachFlightGearInOrder()
     {
+        // In the air, where a move leaves the engine running.
+        m_fake->packetValues.insert(QStringLiteral("/gear/gear[0]/wow"), 0);
+        m_fake->packetValues.insert(QStringLiteral("/position/altitude-ft"), 3000);
         m_fake->startFeeding(m_session->feed().port());
         QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
         const auto written = onClientThread([] {
@@ -369,7 +374,6 @@ private slots:
     void engineStartedAgainAfterAGroundMove()
     {
         // FlightGear leaves the c172p's engine off after it moved it on the ground.
-        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
         m_fake->startFeeding(m_session->feed().port());
         QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
         QVERIFY(onClientThread([] {
@@ -412,12 +416,43 @@ private slots:
                                   BridgeSession::EngineSettleMs + 2000);
     }
 
+    // FlightGear started anew comes with the engine stopped, and the run script
+    // starts it, holding the throttle just cracked until the primer is out of play:
+    // a takeoff's full throttle written meanwhile is kept and set after that.
+    void throttleWaitsForAStartMadeElsewhere()
+    {
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 0);
+        m_fake->startFeeding(m_session->feed().port());
+        QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
+        const QString full = QStringLiteral("set /controls/engines/current-engine/throttle 1");
+        const auto writeFullThrottle = [] {
+            return onClientThread([] {
+                const qint16 throttle = ThrottleFull;
+                return writexbytes(2, Throttle1, &throttle);
+            });
+        };
+        QCOMPARE(writeFullThrottle(), std::optional<int16_t>(1));
+        // The script cranks it; it runs, on the primer for a while.
+        m_fake->packetValues.insert(QStringLiteral("/controls/engines/engine/use-primer"), 1);
+        QTest::qWait(500);
+        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
+        QTest::qWait(500);
+        QVERIFY(!m_fake->sets().contains(full));
+        m_fake->packetValues.insert(QStringLiteral("/controls/engines/engine/use-primer"), 0);
+        QTRY_COMPARE(m_fake->sets().count(full), 1);
+        // From then on a throttle goes to FlightGear at once, and the bridge started
+        // nothing itself.
+        const qsizetype before = m_fake->sets().size();
+        QCOMPARE(writeFullThrottle(), std::optional<int16_t>(1));
+        QTRY_COMPARE(m_fake->sets().size(), before + 1);
+        QVERIFY(!m_fake->sets().contains(QStringLiteral("set /controls/switches/starter 1")));
+    }
+
     // Navoria pauses FlightGear right after its runway placement: the start made
     // meanwhile turns nothing and the aircraft lets go of its starter, so it is
     // made again once FlightGear runs.
     void engineStartCaughtByAPauseIsMadeAgain()
     {
-        m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
         m_fake->startFeeding(m_session->feed().port());
         QTRY_VERIFY(m_session->linkServed() && m_session->properties().isConnected());
         QVERIFY(onClientThread([] {
