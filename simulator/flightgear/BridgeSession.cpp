@@ -174,7 +174,9 @@ void BridgeSession::sendPlacement(const std::vector<PropertySet> &sets)
 // FlightGear there (started anew) with its engine stopped: the run script starts
 // it, or the pilot does. Meanwhile a throttle a client sets (a takeoff's full
 // throttle) would take the cold engine's fuel away, or the script would set it back
-// to the start's, so it is kept until the engine runs and the primer is out of play.
+// to the start's, so it is kept until the engine has run for EngineSettleMs and the
+// primer is out of play (the aircraft sets it in use only a moment after the
+// starter, and the engine may run by then).
 void BridgeSession::awaitEngineStart()
 {
     if (m_engineStarting.isValid() || m_mirror.engineRunning().value_or(true))
@@ -188,9 +190,16 @@ void BridgeSession::awaitEngineStart()
 void BridgeSession::followEngineStart()
 {
     if (m_engineStartedElsewhere) {
-        if (!m_mirror.engineRunning().value_or(false) || m_mirror.primerInUse())
+        if (!m_mirror.engineRunning().value_or(false)) {
+            m_starterReleased.invalidate();
+            return;
+        }
+        if (!m_starterReleased.isValid())
+            m_starterReleased.start();
+        if (m_starterReleased.elapsed() < EngineSettleMs || m_mirror.primerInUse())
             return;
         m_engineStartedElsewhere = false;
+        m_starterReleased.invalidate();
         m_log.report(QStringLiteral("the engine runs: the throttles clients set are sent"));
         send(m_writer.controlsAfterStart());
         return;

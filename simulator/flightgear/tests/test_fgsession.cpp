@@ -432,11 +432,12 @@ private slots:
             });
         };
         QCOMPARE(writeFullThrottle(), std::optional<int16_t>(1));
-        // The script cranks it; it runs, on the primer for a while.
-        m_fake->packetValues.insert(QStringLiteral("/controls/engines/engine/use-primer"), 1);
-        QTest::qWait(500);
+        // The script cranks it: it may run before the aircraft sets its primer in use,
+        // and then runs on the primer for a while.
         m_fake->packetValues.insert(QStringLiteral("/engines/engine[0]/running"), 1);
         QTest::qWait(500);
+        m_fake->packetValues.insert(QStringLiteral("/controls/engines/engine/use-primer"), 1);
+        QTest::qWait(BridgeSession::EngineSettleMs);
         QVERIFY(!m_fake->sets().contains(full));
         m_fake->packetValues.insert(QStringLiteral("/controls/engines/engine/use-primer"), 0);
         QTRY_COMPARE(m_fake->sets().count(full), 1);
