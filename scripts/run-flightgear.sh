@@ -135,31 +135,17 @@ start_flightgear() {
     DBUS_FATAL_WARNINGS=0 setsid "${display[@]}" "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
         >"$state/fgfs.log" 2>&1 &
     fg_group=$!
-    if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
+    if ! fg_wait_ready "$props_port" 300 "$fg_group" "$state/fgfs.log"; then
         echo "FlightGear did not get ready; the end of its log:" >&2
         tail -20 "$state/fgfs.log" >&2
+        # A FlightGear that hangs in its start is ended, so that it can be offered again.
+        kill -9 -- -"$fg_group" 2>/dev/null || true
+        fg_group=""
         return 1
     fi
     if [ "$cold" = 0 ]; then
         fg_start_engine "$props_port" || echo "The c172p's engine did not start; start it in FlightGear."
     fi
-}
-
-# While the bridge runs: when FlightGear ends, says so (the outer script asks the
-# user) and starts it again in this same network when asked.
-watch_flightgear() {
-    while kill -0 "$bridge_pid" 2>/dev/null; do
-        if [ -n "$fg_group" ] && ! kill -0 "$fg_group" 2>/dev/null; then
-            fg_group=""
-            echo "FlightGear has ended (log: $state/fgfs.log); the bridge waits for it."
-            touch "$state/fg-ended"
-        fi
-        if [ -z "$fg_group" ] && [ -e "$state/restart" ]; then
-            rm -f "$state/restart" "$state/fg-ended"
-            start_flightgear || touch "$state/fg-ended"
-        fi
-        sleep 1
-    done
 }
 
 run_inner() {
@@ -183,7 +169,8 @@ run_inner() {
     done
     touch "$state/ready"
     echo "FlightGear and the bridge are running."
-    watch_flightgear
+    # When FlightGear ends the outer script asks the user whether to start it again.
+    fg_watch_restarts "$state"
     wait "$bridge_pid" || true
     bridge_pid=""
     echo "The bridge has ended (log: $state/bridge.log)."

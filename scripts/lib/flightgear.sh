@@ -93,11 +93,16 @@ fg_set() {
 }
 
 # Waits until FlightGear has its scenery and its flight model ready, at most
-# timeout seconds: fg_wait_ready port timeout pid
+# timeout seconds; with FlightGear's log named, gives up at once when the log says
+# it cannot open its display (it then waits for ever; seen now and then under
+# xvfb-run -a): fg_wait_ready port timeout pid [log]
 fg_wait_ready() {
-    local port=$1 timeout=$2 pid=$3 waited=0
+    local port=$1 timeout=$2 pid=$3 log=${4:-} waited=0
     while [ "$waited" -lt "$timeout" ]; do
         kill -0 "$pid" 2>/dev/null || return 1
+        if [ -n "$log" ] && grep -q "Unable to open display" "$log" 2>/dev/null; then
+            return 1
+        fi
         if [ "$(fg_get "$port" /sim/sceneryloaded)" = true ] &&
             [ "$(fg_get "$port" /sim/fdm-initialized)" = true ]; then
             return 0
@@ -204,6 +209,31 @@ fg_start_engine() {
     done
     fg_set "$port" /controls/switches/starter 0 /engines/active-engine/auto-start 0
     return 1
+}
+
+# While the bridge (the caller's bridge_pid) runs, and the process watched if one
+# is named: when FlightGear (the caller's fg_group) ends, says so with the file
+# fg-ended in the state folder; when the file restart appears there, starts it
+# again with the caller's start_flightgear, in this same network, so that the
+# bridge and Navoria go on with it: fg_watch_restarts state [watched_pid]
+fg_watch_restarts() {
+    local state=$1 watched=${2:-}
+    # shellcheck disable=SC2154 # the caller's
+    while kill -0 "$bridge_pid" 2>/dev/null; do
+        [ -z "$watched" ] || kill -0 "$watched" 2>/dev/null || return 0
+        # Ended with all its group: a new X server started while the old one still
+        # ends may lose its socket to the old one's clean-up.
+        if [ -n "$fg_group" ] && ! kill -0 -- -"$fg_group" 2>/dev/null; then
+            fg_group=""
+            echo "FlightGear has ended (log: $state/fgfs.log); the bridge waits for it."
+            touch "$state/fg-ended"
+        fi
+        if [ -z "$fg_group" ] && [ -e "$state/restart" ]; then
+            rm -f "$state/restart" "$state/fg-ended"
+            start_flightgear || touch "$state/fg-ended"
+        fi
+        sleep 1
+    done
 }
 
 # Processor use of a process over some seconds, in percent of one core:

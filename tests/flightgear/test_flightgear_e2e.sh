@@ -14,6 +14,7 @@
 # through the bridge and how old the bridge's mirror may be, and the hang's.
 #
 #   tests/flightgear/test_flightgear_e2e.sh [build-folder]
+#   tests/flightgear/test_flightgear_e2e.sh --comeback [build-folder]
 #   tests/flightgear/test_flightgear_e2e.sh --approaches [build-folder] ["approachesLand:<name>" ...]
 #   tests/flightgear/test_flightgear_e2e.sh --takeoffs [build-folder]
 #
@@ -30,9 +31,12 @@ top=$(cd "$here/../.." && pwd)
 # the build folder (as QtTest names them, "approachesLand:PHMK from the west") are
 # flown alone. --takeoffs flies only the takeoffs from ten runway ends at Honolulu,
 # Molokai and Kahului (about two minutes each) and prints each one's distance from
-# FlightGear's centre line and its lift-off.
+# FlightGear's centre line and its lift-off. --comeback flies Navoria's "Fly me to
+# the destination" while FlightGear is killed and started again (as
+# run-flightgear.sh offers it: the test takes the offer) and then while it hangs
+# (SIGSTOP for 30 s), one Navoria throughout (about 15 minutes).
 mode=chain
-if [ "${1:-}" = --approaches ] || [ "${1:-}" = --takeoffs ]; then
+if [ "${1:-}" = --approaches ] || [ "${1:-}" = --takeoffs ] || [ "${1:-}" = --comeback ]; then
     mode=${1#--}
     shift
 fi
@@ -81,7 +85,12 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/navoria-fg-e2e.XXXXXX")
 fg_group=
 bridge_pid=
+program_pid=
 cleanup() {
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
     if [ -n "$bridge_pid" ]; then
         kill "$bridge_pid" 2>/dev/null || true
         wait "$bridge_pid" 2>/dev/null || true
@@ -114,20 +123,29 @@ mkdir -p "$work/data/Protocol" "$work/data/Systems"
 "$folder/fltsim98.exe" --write-autopilot "$work/data/Systems/navoria-autopilot.xml"
 
 fg_options PHNL "$props_port" "$generic_port" navoria "$work/data" 1
-# Starts FlightGear headless and waits until it is ready; sets start_seconds.
+# Starts FlightGear headless, waits until it is ready and starts its engine as
+# run-flightgear.sh does; sets start_seconds and names FlightGear's process in
+# fgfs.pid.
 start_flightgear() {
-    local started ready
+    local started ready try
     started=$(date +%s.%N)
-    setsid xvfb-run -a -s '-screen 0 1024x768x24' "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
-        >"$work/fgfs.log" 2>&1 &
-    fg_group=$!
-    if ! fg_wait_ready "$props_port" 300 "$fg_group"; then
-        echo "FAIL: FlightGear did not become ready in 300 s; its log ends:"
-        tail -20 "$work/fgfs.log"
-        exit 1
-    fi
+    for try in 1 2; do
+        setsid xvfb-run -a -s '-screen 0 1024x768x24' "$FG_PROGRAM" "${FG_OPTIONS[@]}" \
+            >"$work/fgfs.log" 2>&1 &
+        fg_group=$!
+        fg_wait_ready "$props_port" 300 "$fg_group" "$work/fgfs.log" && break
+        echo "FlightGear did not become ready (try $try of 2); its log ends:"
+        tail -5 "$work/fgfs.log"
+        stop_flightgear
+        if [ "$try" = 2 ]; then
+            echo "FAIL: FlightGear could not be started"
+            exit 1
+        fi
+    done
     ready=$(date +%s.%N)
     start_seconds=$(awk -v a="$started" -v b="$ready" 'BEGIN { printf "%.1f", b - a }')
+    fg_find_process "$fg_group" >"$work/fgfs.pid" || true
+    fg_start_engine "$props_port" || echo "note: the engine did not start"
 }
 stop_flightgear() {
     kill -- -"$fg_group" 2>/dev/null || true
@@ -142,9 +160,7 @@ stop_flightgear() {
 echo "starting FlightGear at PHNL (headless, nothing drawn)"
 start_flightgear
 first_start_seconds=$start_seconds
-fgfs_pid=$(fg_find_process "$fg_group")
-fg_start_engine "$props_port" || echo "note: the engine did not start"
-cpu=$(fg_cpu "$fgfs_pid" 20)
+[ "$mode" = comeback ] || cpu=$(fg_cpu "$(cat "$work/fgfs.pid")" 20)
 
 "$folder/fltsim98.exe" --folder "$folder" --windows-endpoint "$NAVORIA_SIM_WINDOWS" \
     --fg-protocol "$work/data/Protocol/navoria.xml" --fg-props-port "$props_port" \
@@ -153,6 +169,27 @@ bridge_pid=$!
 
 status=0
 export NAVORIA_FG_PROPS_PORT=$props_port
+if [ "$mode" = comeback ]; then
+    # One Navoria throughout; while it runs, FlightGear is started again whenever
+    # the test takes the offer, as run-flightgear.sh does it.
+    export NAVORIA_FG_STATE=$work
+    echo "Navoria's test runs; its output: $work/test.log"
+    QTEST_FUNCTION_TIMEOUT=3600000 "$program" -maxwarnings 0 \
+        flyMeGoesOnAfterFlightGearEndsAndReturns flyMeGoesOnAfterFlightGearHangs \
+        >"$work/test.log" 2>&1 &
+    program_pid=$!
+    fg_watch_restarts "$work" "$program_pid"
+    wait "$program_pid" || status=1
+    program_pid=
+    grep -v "does not support" "$work/test.log"
+    echo "figures (FlightGear $(fg_version), c172p):"
+    echo "  FlightGear start until ready: $first_start_seconds s (again: $start_seconds s)"
+    sed -n 's/.*figure: /  /p' "$work/test.log"
+    echo "the bridge's log about FlightGear's coming and going:"
+    grep -E "gone|there: the link|engine|property interface" "$work/bridge.log" | head -30 || true
+    [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
+    exit "$status"
+fi
 if [ "$mode" != chain ]; then
     # The approaches or takeoffs, one test function each, take far longer than it
     # may by default.

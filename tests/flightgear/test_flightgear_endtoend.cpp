@@ -6,7 +6,9 @@
 // automatic takeoff measured against FlightGear's own runway (from its airport
 // data): alone, or ten of them from three airports in a row; with
 // FlightGear ended the link not working, and working again when it returns; with
-// FlightGear stopped (SIGSTOP) the same after a bounded age. Run by
+// FlightGear stopped (SIGSTOP) the same after a bounded age; and a flight under
+// Navoria's "Fly me to the destination" going on after FlightGear was killed and
+// started again through the run script's offer, and after it hung. Run by
 // test_flightgear_e2e.sh, which starts FlightGear and the bridge first and names them in the
 // environment (NAVORIA_FG_PROPS_PORT: FlightGear's property interface, used here
 // only to check what FlightGear itself says and to put the aircraft into the air).
@@ -22,6 +24,7 @@
 #include "mainscreen/fommain.h"
 #include "moddllcomms.h"
 #include "nav/Coordinates.h"
+#include "nav/NumberFormat.h"
 #include "NavoriaWithShell.h"
 #include "Scenery.h"
 #include "shell/ProgramHub.h"
@@ -30,7 +33,9 @@
 #include "VanelinkLibrary.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +57,9 @@ const QString Area = QStringLiteral("United States - Hawaii");
 const QString Honolulu = QStringLiteral("[Honolulu] Daniel K Inouye International Airport");
 const QString Molokai = QStringLiteral("[Kaunakakai] Molokai Airport");
 const QString Kahului = QStringLiteral("[Kahului] Kahului Airport");
+// West-north-west of Honolulu, so that its course lies far off any heading flown
+// out of Honolulu's east-west runways.
+const QString Lihue = QStringLiteral("[Lihue] Lihue Airport");
 // Away from where FlightGear starts the aircraft (08L), across the field.
 const QString PlacementRunway = QStringLiteral("04R");
 // The c172p rotates at 55 kt indicated; a lift-off outside these is not a normal one.
@@ -76,6 +84,8 @@ class FlightGearProperties
 public:
     bool open(quint16 port)
     {
+        // A FlightGear started again is a new peer.
+        m_socket.abort();
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         if (!m_socket.waitForConnected(5000))
             return false;
@@ -651,12 +661,145 @@ private Q_SLOTS:
         goOn.dismiss();
         QCOMPARE(::kill(flightgear, SIGCONT), 0);
         clock.restart();
-        // Connected anew; what the link then serves is checked by
-        // linkWorksAgainWhenFlightGearReturns, which the script runs next.
+        // Connected anew in this same program, it reads FlightGear's own position
+        // again (a fresh program is checked by linkWorksAgainWhenFlightGearReturns,
+        // which the script runs next).
         m_link->FS98Disconnect();
         QTRY_VERIFY_WITH_TIMEOUT((m_link->FS98Connect(), m_link->FS98Talking()), 30000);
         qInfo("figure: link working again %.1f s after FlightGear went on",
               clock.elapsed() / 1000.0);
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-3,
+                                  qPrintable(QString::number(m_link->FS98PlaneLatitude())), 10000);
+        qInfo("figure: the same program read FlightGear's latitude %.5f again %.1f s after "
+              "FlightGear went on",
+              m_link->FS98PlaneLatitude(), clock.elapsed() / 1000.0);
+    }
+
+    // In the air under "Fly me to the destination", FlightGear is killed: Navoria
+    // sees the simulator gone and goes back to "Let me update the course". The
+    // run script's offer starts FlightGear again (at Honolulu, on the ground, its
+    // engine started); once Navoria sees it back, the pilot places the aircraft on a
+    // runway with DEPARTURE, picks Fly me again and takes off, and after the
+    // climb-out Navoria turns the aircraft onto the course.
+    // Flown with test_flightgear_e2e.sh --comeback, which keeps Navoria running.
+    void flyMeGoesOnAfterFlightGearEndsAndReturns()
+    {
+        if (m_stateFolder.isEmpty())
+            QSKIP("flown with test_flightgear_e2e.sh --comeback");
+        connectLink();
+        if (QTest::currentTestFailed())
+            return;
+        chooseDestination(Lihue);
+        m_link->setFS98Pause(false);
+        putIntoTheAir(21.30, -157.60, 3000, 90, 0.9);
+        if (QTest::currentTestFailed())
+            return;
+        m_link->setFS98APMaster(true);
+        pickFlyMe();
+        turnsOntoTheCourse("before FlightGear ended", 180000);
+        if (QTest::currentTestFailed())
+            return;
+
+        CourseFollowing &following = m_screen->coursefollowing();
+        const pid_t flightgear = flightGearProcess();
+        QVERIFY2(flightgear > 0, "the script names FlightGear's process in fgfs.pid");
+        QElapsedTimer clock;
+        QCOMPARE(::kill(flightgear, SIGKILL), 0);
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(following.headingmode() == HeadingMode::Manual, 30000);
+        QVERIFY(m_screen->findChild<QRadioButton *>(QStringLiteral("optmanually"))->isChecked());
+        qInfo("figure: FlightGear killed: Navoria went back to \"Let me update the course\" "
+              "after %.1f s",
+              clock.elapsed() / 1000.0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(stateFile("fg-ended")), 30000);
+        takeTheOffer();
+        clock.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(!following.simulatorgone(), 600000);
+        qInfo("figure: Navoria saw FlightGear back %.0f s after it was started again",
+              clock.elapsed() / 1000.0);
+        QVERIFY(m_flightgear.open(quint16(qEnvironmentVariableIntValue("NAVORIA_FG_PROPS_PORT"))));
+        // The same link, never connected anew, reads the new FlightGear's aircraft.
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-3,
+                                  qPrintable(QString::number(m_link->FS98PlaneLatitude())), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_link->FS98OnTheGround() && m_link->FS98PlaneIAS() < 1,
+                                  qPrintable(takeoffState()), 30000);
+
+        // As the pilot starts a takeoff: DEPARTURE onto a runway, then the takeoff.
+        std::optional<runwayrecord> ours;
+        placeOnRunway(Honolulu, PlacementRunway, ours);
+        if (QTest::currentTestFailed())
+            return;
+        const std::optional<SceneryRunway> runway = flightGearRunway(*ours);
+        QVERIFY2(runway, "FlightGear has no such runway");
+        pickFlyMe();
+        TakeoffFigures flown;
+        takeOff(*runway, flown);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_link->FS98OnTheGround() &&
+                                      m_link->FS98PlaneAltitude() >
+                                          m_link->FS98GroundAltitude() + Takeoff::ClimbOutFeet,
+                                  qPrintable(takeoffState()), 600000);
+        turnsOntoTheCourse("after FlightGear was started again", 240000);
+        QCOMPARE(following.headingmode(), HeadingMode::FlyMe);
+    }
+
+    // Then, still under Fly me, FlightGear hangs (SIGSTOP) for 30 s: Navoria sees
+    // the simulator gone and goes back to "Let me update the course". FlightGear
+    // goes on; Navoria sees it back and reads its position through the same link,
+    // never connected anew. The pilot, who has turned the heading bug away in
+    // FlightGear meanwhile, picks Fly me again, and Navoria turns the aircraft back
+    // onto the course.
+    void flyMeGoesOnAfterFlightGearHangs()
+    {
+        if (m_stateFolder.isEmpty())
+            QSKIP("flown with test_flightgear_e2e.sh --comeback");
+        CourseFollowing &following = m_screen->coursefollowing();
+        QVERIFY2(following.headingmode() == HeadingMode::FlyMe && !m_link->FS98OnTheGround(),
+                 "flown after flyMeGoesOnAfterFlightGearEndsAndReturns");
+        const pid_t flightgear = flightGearProcess();
+        QVERIFY2(flightgear > 0, "the script names FlightGear's process in fgfs.pid");
+        QElapsedTimer clock;
+        QCOMPARE(::kill(flightgear, SIGSTOP), 0);
+        clock.start();
+        auto goOn = qScopeGuard([flightgear] { ::kill(flightgear, SIGCONT); });
+        QTRY_VERIFY_WITH_TIMEOUT(following.headingmode() == HeadingMode::Manual, 20000);
+        qInfo("figure: FlightGear stopped: Navoria went back to \"Let me update the course\" "
+              "after %.1f s",
+              clock.elapsed() / 1000.0);
+        // Navoria stays responsive while FlightGear is stopped.
+        QElapsedTimer wait;
+        qint64 longestWait = 0;
+        while (clock.elapsed() < StoppedForMs) {
+            wait.start();
+            QTest::qWait(100);
+            longestWait = std::max(longestWait, wait.elapsed());
+        }
+        goOn.dismiss();
+        QCOMPARE(::kill(flightgear, SIGCONT), 0);
+        qInfo("figure: while FlightGear was stopped 30 s, Navoria's events waited at most %lld ms",
+              longestWait);
+        clock.restart();
+        QTRY_VERIFY_WITH_TIMEOUT(!following.simulatorgone(), 60000);
+        const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 1e-3,
+                                  qPrintable(QString::number(m_link->FS98PlaneLatitude())), 10000);
+        qInfo("figure: FlightGear went on: Navoria saw it back after %.1f s and read its "
+              "position through the same link",
+              clock.elapsed() / 1000.0);
+
+        // The pilot turns FlightGear's heading bug a quarter round away from the course.
+        const double bug =
+            m_flightgear.number(QStringLiteral("/autopilot/settings/heading-bug-deg"));
+        m_flightgear.set(QStringLiteral("/autopilot/settings/heading-bug-deg"),
+                         QString::number(std::fmod(bug + 90, 360.0)));
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(courseError()) > 45, qPrintable(autopilotState()),
+                                  120000);
+        QCOMPARE(following.headingmode(), HeadingMode::Manual);
+        pickFlyMe();
+        turnsOntoTheCourse("after FlightGear hung", 180000);
     }
 
 private:
@@ -672,6 +815,73 @@ private:
         // FlightGear's own position, not the placeholder it sends while it loads.
         const double latitude = m_flightgear.number(QStringLiteral("/position/latitude-deg"));
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_link->FS98PlaneLatitude() - latitude) < 0.01, 10000);
+    }
+
+    void chooseDestination(const QString &airport)
+    {
+        const RoutePanel &to = m_screen->panel(Destination);
+        m_screen->selectEntry(to.cboareas, findExact(to.cboareas, Area));
+        m_screen->selectEntry(to.cbolocations, findExact(to.cbolocations, airport));
+        QCOMPARE(to.cbolocations->currentText(), airport);
+    }
+
+    // As the pilot does it: the main screen brought up from the strip, "Fly me to
+    // the destination" picked, the screen hidden again, which lets the updates run.
+    void pickFlyMe()
+    {
+        m_strip->menu().mpopshowmain->trigger();
+        QTest::mouseClick(m_screen->findChild<QRadioButton *>(QStringLiteral("optflyme")),
+                          Qt::LeftButton);
+        QCOMPARE(m_screen->coursefollowing().headingmode(), HeadingMode::FlyMe);
+        QTest::mouseClick(m_screen->findChild<QPushButton *>(QStringLiteral("cmdhide")),
+                          Qt::LeftButton);
+    }
+
+    // Degrees from the aircraft's magnetic heading to the course Navoria shows.
+    double courseError()
+    {
+        const double magnetic = m_link->FS98PlaneHeading() - m_link->FS98MagDec();
+        return GeoMath::signedDifference(leadingNumber(m_screen->lblcourse()->text()), magnetic);
+    }
+
+    // Navoria's course following turns the aircraft onto its course and holds it.
+    void turnsOntoTheCourse(const char *when, int timeoutMs)
+    {
+        const double start = courseError();
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(courseError()) < 5, qPrintable(autopilotState()),
+                                  timeoutMs);
+        const double turned = clock.elapsed() / 1000.0;
+        QTest::qWait(10000);
+        qInfo("figure: Fly me %s: %.0f degrees off the course %s, on it within 5 degrees after "
+              "%.0f s, 10 s later %.1f degrees off (%s from the destination, %d ft)",
+              when, start, qPrintable(m_screen->lblcourse()->text()), turned, courseError(),
+              qPrintable(m_screen->lbldist()->text()), int(m_link->FS98PlaneAltitude()));
+        QVERIFY2(std::abs(courseError()) < 5, qPrintable(autopilotState()));
+    }
+
+    // The run script's restart files (NAVORIA_FG_STATE).
+    QString stateFile(const char *name) const
+    {
+        return QDir(m_stateFolder).filePath(QString::fromLatin1(name));
+    }
+
+    // FlightGear's process as the script last started it.
+    pid_t flightGearProcess() const
+    {
+        QFile file(stateFile("fgfs.pid"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return pid_t(file.readAll().trimmed().toInt());
+    }
+
+    // What a pilot does where run-flightgear.sh offers to start FlightGear again
+    // and the terminal is not its own.
+    void takeTheOffer()
+    {
+        QFile restart(stateFile("restart"));
+        QVERIFY(restart.open(QIODevice::WriteOnly));
     }
 
     void chooseDepartureRunway(const QString &airport, const QString &runway)
@@ -732,11 +942,14 @@ private:
 
     struct TakeoffFigures
     {
-        double placedMetres = 0; // from FlightGear's centre line where the roll began
-        double widestMetres = 0; // the farthest from it with a wheel on the ground
-        double liftOffKnots = 0; // indicated, when the last wheel left the ground
-        double seconds = 0;      // from the takeoff's start to the lift-off
-        double rollMetres = 0;   // from where the roll began to the lift-off
+        double placedMetres = 0;   // from FlightGear's centre line where the roll began
+        double widestMetres = 0;   // the farthest from it with a wheel on the ground
+        double liftOffKnots = 0;   // indicated, when the last wheel left the ground
+        double seconds = 0;        // from the takeoff's start to the lift-off
+        double rollMetres = 0;     // from where the roll began to the lift-off
+        int bounces = 0;           // times the wheels left the ground before the lift-off
+        double firstOffKnots = 0;  // indicated, when they first left it
+        double firstOffMetres = 0; // from where the roll began
 
         bool normalLiftOff() const
         {
@@ -806,6 +1019,10 @@ private:
                         startLatitude, startLongitude,
                         m_flightgear.number(QStringLiteral("/position/latitude-deg")),
                         m_flightgear.number(QStringLiteral("/position/longitude-deg")));
+                if (figures.bounces++ == 0) {
+                    figures.firstOffKnots = knots;
+                    figures.firstOffMetres = figures.rollMetres;
+                }
             }
             flying = offTheGround.isValid() && offTheGround.elapsed() >= AirborneForMs;
             QTest::qWait(100);
@@ -814,6 +1031,10 @@ private:
         qInfo("figure: lift-off %.0f s after the takeoff started, at %.0f kt; at most %.1f m from "
               "FlightGear's centre line on the roll (placed %.1f m from it)",
               figures.seconds, figures.liftOffKnots, figures.widestMetres, figures.placedMetres);
+        if (--figures.bounces > 0)
+            qInfo("figure: the wheels left the ground %d times before the lift-off, first at "
+                  "%.0f kt, %.0f m into the roll",
+                  figures.bounces, figures.firstOffKnots, figures.firstOffMetres);
         // The c172p climbs a few hundred feet a minute just after the lift-off.
         QTRY_VERIFY2_WITH_TIMEOUT(takeoff->state() == TakeoffState::ClimbOut &&
                                       m_link->FS98PlaneAltitude() >
@@ -1076,6 +1297,7 @@ private:
     }
 
     FlightGearProperties m_flightgear;
+    const QString m_stateFolder = qEnvironmentVariable("NAVORIA_FG_STATE");
     Scenery m_airports;
     bool m_flightgearThere = false;
     int m_approaches = 0;
