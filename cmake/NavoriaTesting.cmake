@@ -36,11 +36,24 @@ function(navoria_compile_empty_mocs_plainly target)
                                 TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# QTEST_MAIN compiles the test's build folder (QT_TESTCASE_BUILDDIR, an absolute
+# path) into every test program, so the compiler cache could never share a test's
+# object between two build folders of the same sources. Qt uses that folder only
+# for QFINDTESTDATA, to resolve a source path the compiler was given relative,
+# as the cache gives it, and it was not the compiler's folder even then. The
+# files QFINDTESTDATA looks for are still found through the test's source folder
+# (QT_TESTCASE_SOURCEDIR), which stays out of the compiled code of a test that
+# does not use QFINDTESTDATA.
+function(navoria_keep_build_folder_out_of_test_code target)
+    set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR .)
+endfunction()
+
 function(navoria_add_test)
     cmake_parse_arguments(T "X11" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE navoria_settings Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    navoria_keep_build_folder_out_of_test_code(${T_NAME})
     navoria_compile_empty_mocs_plainly(${T_NAME} ${T_SOURCES})
     set(platform offscreen)
     set(runner)
