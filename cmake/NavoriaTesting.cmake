@@ -19,6 +19,15 @@
 
 find_program(XVFB_RUN xvfb-run)
 
+# A test program's own files carry line tables only (-g1) in a RelWithDebInfo
+# build: a crash's backtrace and a profile still name each function, file and
+# line, but a debugger shows no local variables, arguments or types inside the
+# test functions. Their full debug information was about a quarter of compiling
+# them, and the test programs are the largest share of the build. The libraries and programs
+# they test keep full debug information, and a Debug build or
+# -DNAVORIA_TEST_FULL_DEBUG_INFO=ON gives the test files full debug information too.
+option(NAVORIA_TEST_FULL_DEBUG_INFO "Full debug information in the test programs' own files" OFF)
+
 # A test's own file includes its moc output, so the target's generated
 # mocs_compilation.cpp stays empty unless a listed header declares a QObject.
 # Loading the precompiled header costs more than compiling that empty file.
@@ -54,6 +63,9 @@ function(navoria_add_test)
     target_link_libraries(${T_NAME} PRIVATE navoria_settings Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     navoria_keep_build_folder_out_of_test_code(${T_NAME})
+    if(NOT NAVORIA_TEST_FULL_DEBUG_INFO)
+        target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endif()
     navoria_compile_empty_mocs_plainly(${T_NAME} ${T_SOURCES})
     set(platform offscreen)
     set(runner)
