@@ -45,24 +45,39 @@ function(navoria_compile_empty_mocs_plainly target)
                                 TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# QTEST_MAIN compiles the test's build folder (QT_TESTCASE_BUILDDIR, an absolute
-# path) into every test program, so the compiler cache could never share a test's
-# object between two build folders of the same sources. Qt uses that folder only
-# for QFINDTESTDATA, to resolve a source path the compiler was given relative,
-# as the cache gives it, and it was not the compiler's folder even then. The
-# files QFINDTESTDATA looks for are still found through the test's source folder
-# (QT_TESTCASE_SOURCEDIR), which stays out of the compiled code of a test that
-# does not use QFINDTESTDATA.
-function(navoria_keep_build_folder_out_of_test_code target)
-    set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR .)
+# QtTest as Qt's own target gives it, except for the two folders QFINDTESTDATA
+# searches: Qt names them by absolute paths on every test file's command line,
+# so the compiler cache could never share a test's object between two build
+# folders (work trees, fresh clones) of the same sources.
+add_library(navoria_qttest INTERFACE)
+target_link_libraries(navoria_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(navoria_qttest SYSTEM INTERFACE
+                           $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(navoria_qttest INTERFACE QT_TESTLIB_LIB)
+
+# Names QFINDTESTDATA's folders relative to the folder ctest runs the test in,
+# its build folder: the same text in every build folder made inside the source
+# tree. The build folder Qt wants is the compiler's working folder, against which
+# it resolves a source path the compiler was given relative, as the cache gives
+# it. A test program started by hand from another folder finds its data through
+# QFINDTESTDATA only when it was compiled without the cache.
+function(navoria_name_test_data_folders target)
+    file(RELATIVE_PATH source ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH compiler ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_BINARY_DIR})
+    string(REGEX REPLACE "/$" "" compiler "${compiler}")
+    if(compiler STREQUAL "")
+        set(compiler .)
+    endif()
+    target_compile_definitions(${target} PRIVATE QT_TESTCASE_SOURCEDIR="${source}"
+                                                 QT_TESTCASE_BUILDDIR="${compiler}")
 endfunction()
 
 function(navoria_add_test)
     cmake_parse_arguments(T "X11" "NAME;TIMEOUT;COST" "SOURCES;LIBS;PARTS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE navoria_settings Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE navoria_settings navoria_qttest ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    navoria_keep_build_folder_out_of_test_code(${T_NAME})
+    navoria_name_test_data_folders(${T_NAME})
     if(NOT NAVORIA_TEST_FULL_DEBUG_INFO)
         target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
     endif()
