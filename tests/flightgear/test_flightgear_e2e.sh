@@ -27,9 +27,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # --approaches flies only the landing's approaches around Honolulu and Molokai
-# (5 to 8 minutes each) and prints each one's figures; the approaches named after
-# the build folder (as QtTest names them, "approachesLand:PHMK from the west") are
-# flown alone. --takeoffs flies only the takeoffs from ten runway ends at Honolulu,
+# (4 to 10 minutes each, each in a FlightGear of its own, started afresh in about
+# a minute) and prints each one's figures and how many met the goal (8 of 10); the
+# test functions named after the build folder ("approachesLand:PHMK from the west"
+# as QtTest names an approach, landMeLandsAtTheDestination) are flown alone, in
+# that order. --takeoffs flies only the takeoffs from ten runway ends at Honolulu,
 # Molokai and Kahului (about two minutes each) and prints each one's distance from
 # FlightGear's centre line and its lift-off. --comeback flies Navoria's "Fly me to
 # the destination" while FlightGear is killed and started again (as
@@ -157,18 +159,57 @@ stop_flightgear() {
     fg_group=
 }
 
+start_bridge() {
+    "$folder/fltsim98.exe" --folder "$folder" --windows-endpoint "$NAVORIA_SIM_WINDOWS" \
+        --fg-protocol "$work/data/Protocol/navoria.xml" --fg-props-port "$props_port" \
+        --fg-generic-port "$generic_port" >>"$work/bridge.log" 2>&1 &
+    bridge_pid=$!
+}
+stop_bridge() {
+    kill "$bridge_pid" 2>/dev/null || true
+    wait "$bridge_pid" 2>/dev/null || true
+    bridge_pid=
+}
+
+status=0
+export NAVORIA_FG_PROPS_PORT=$props_port
+if [ "$mode" = approaches ]; then
+    # Each approach (each data row of approachesLand, unless named) in a FlightGear
+    # of its own: put back into the air after a landing in the same FlightGear, the
+    # c172p stood at 68 to 180 degrees of bank a second later, most times. An
+    # approach takes far longer than a test function may by default.
+    export NAVORIA_FG_APPROACHES=1 QTEST_FUNCTION_TIMEOUT=7200000
+    if [ "${approaches[*]}" = approachesLand ]; then
+        mapfile -t approaches < <("$program" -datatags |
+            sed -n 's/^TestFlightGearEndToEnd approachesLand /approachesLand:/p')
+    fi
+    for approach in "${approaches[@]}"; do
+        echo "starting FlightGear at PHNL for $approach"
+        start_flightgear
+        start_bridge
+        "$program" -maxwarnings 0 "$approach" 2>&1 | tee -a "$work/test.log" || status=1
+        stop_bridge
+        stop_flightgear
+    done
+    sed -n 's/.*figure: /  /p' "$work/test.log"
+    flown=$(grep -c "figure: approach " "$work/test.log" || true)
+    landed=$(grep -c "figure: approach .*: landed$" "$work/test.log" || true)
+    echo "figure: $landed of $flown approaches touched down on the runway within 10 m of the" \
+        "centre line under 300 ft/min and stopped on it"
+    echo "the bridge's landings:"
+    grep -E "landing|landed" "$work/bridge.log" || true
+    [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
+    [ "$status" -eq 0 ] && [ "$flown" -gt 0 ] && [ $((landed * 10)) -ge $((flown * 8)) ]
+    exit
+fi
+
 echo "starting FlightGear at PHNL (headless, nothing drawn)"
 start_flightgear
 first_start_seconds=$start_seconds
 [ "$mode" = comeback ] || cpu=$(fg_cpu "$(cat "$work/fgfs.pid")" 20)
 
-"$folder/fltsim98.exe" --folder "$folder" --windows-endpoint "$NAVORIA_SIM_WINDOWS" \
-    --fg-protocol "$work/data/Protocol/navoria.xml" --fg-props-port "$props_port" \
-    --fg-generic-port "$generic_port" >"$work/bridge.log" 2>&1 &
-bridge_pid=$!
+start_bridge
 
-status=0
-export NAVORIA_FG_PROPS_PORT=$props_port
 if [ "$mode" = comeback ]; then
     # One Navoria throughout; while it runs, FlightGear is started again whenever
     # the test takes the offer, as run-flightgear.sh does it.
@@ -190,23 +231,11 @@ if [ "$mode" = comeback ]; then
     [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
     exit "$status"
 fi
-if [ "$mode" != chain ]; then
-    # The approaches or takeoffs, one test function each, take far longer than it
-    # may by default.
-    if [ "$mode" = approaches ]; then
-        tests=("${approaches[@]}" eightOfTenApproachesLand)
-        export NAVORIA_FG_APPROACHES=1
-    else
-        tests=(takeoffsKeepTheCentreLine allTakeoffsKeepTheCentreLine)
-        export NAVORIA_FG_TAKEOFFS=1
-    fi
-    QTEST_FUNCTION_TIMEOUT=7200000 "$program" -maxwarnings 0 "${tests[@]}" 2>&1 |
+if [ "$mode" = takeoffs ]; then
+    export NAVORIA_FG_TAKEOFFS=1 QTEST_FUNCTION_TIMEOUT=7200000
+    "$program" -maxwarnings 0 takeoffsKeepTheCentreLine allTakeoffsKeepTheCentreLine 2>&1 |
         tee "$work/test.log" || status=1
     sed -n 's/.*figure: /  /p' "$work/test.log"
-    if [ "$mode" = approaches ]; then
-        echo "the bridge's landings:"
-        grep -E "landing|landed" "$work/bridge.log" || true
-    fi
     [ "$status" -eq 0 ] || grep -v "does not support" "$work/bridge.log" | tail -30
     exit "$status"
 fi

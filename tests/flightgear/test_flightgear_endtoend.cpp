@@ -486,8 +486,8 @@ private Q_SLOTS:
     // Approaches from around two airports: the landing switch, pulsed as Navoria's
     // course following pulses it near the destination, lands the c172p on the runway
     // ahead. Flown only when NAVORIA_FG_APPROACHES is set (test_flightgear_e2e.sh
-    // --approaches), as each takes a few minutes; eightOfTenApproachesLand then
-    // checks the goal over those flown.
+    // --approaches, each in a FlightGear of its own), as each takes a few minutes;
+    // the script checks the goal over those flown.
     void approachesLand_data()
     {
         QTest::addColumn<double>("latitude");  // of the runway threshold the place is
@@ -530,7 +530,6 @@ private Q_SLOTS:
         QFETCH(double, distance);
         QFETCH(double, altitude);
         QFETCH(double, heading);
-        ++m_approaches;
         connectLink();
         if (QTest::currentTestFailed())
             return;
@@ -545,8 +544,8 @@ private Q_SLOTS:
             m_link->setFS98Landme(on);
             QTest::qWait(100);
         }
-        if (landingMeetsTheGoal(QTest::currentDataTag()))
-            ++m_landed;
+        // A miss is a figure: test_flightgear_e2e.sh counts the landings.
+        landingMeetsTheGoal(QTest::currentDataTag());
     }
 
     // Navoria's own "Fly me to the destination and put me down", as a pilot uses
@@ -589,16 +588,6 @@ private Q_SLOTS:
         QVERIFY(m_link->FS98Landme());
         QVERIFY(landingMeetsTheGoal("Land me at Honolulu"));
         QCOMPARE(following.headingmode(), HeadingMode::AutoUpdate);
-    }
-
-    void eightOfTenApproachesLand()
-    {
-        if (m_approaches == 0)
-            QSKIP("no approach was flown");
-        qInfo("figure: %d of %d approaches touched down on the runway within 10 m of the centre "
-              "line under 300 ft/min and stopped on it",
-              m_landed, m_approaches);
-        QVERIFY(m_landed * 10 >= m_approaches * 8);
     }
 
     // With FlightGear ended the bridge stops serving: the link answers that the
@@ -1300,8 +1289,6 @@ private:
     const QString m_stateFolder = qEnvironmentVariable("NAVORIA_FG_STATE");
     Scenery m_airports;
     bool m_flightgearThere = false;
-    int m_approaches = 0;
-    int m_landed = 0;
     int m_takeoffs = 0;
     int m_takeoffsMet = 0;
     double m_widest = 0;
