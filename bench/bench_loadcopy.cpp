@@ -29,18 +29,6 @@
 #define CALLGRIND_TOGGLE_COLLECT
 #endif
 
-namespace {
-
-class NoProgress : public ProgressDisplay
-{
-public:
-    void setProgressRange(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-};
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

@@ -17,14 +17,6 @@
 
 namespace {
 
-class NoProgress : public ProgressDisplay
-{
-public:
-    void setProgressRange(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-};
-
 QString programFolder()
 {
     return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath() +

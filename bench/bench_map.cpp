@@ -40,14 +40,6 @@ long residentKilobytes()
     return 0;
 }
 
-class NoProgress : public ProgressDisplay
-{
-public:
-    void setProgressRange(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-};
-
 } // namespace
 
 int main(int argc, char *argv[])

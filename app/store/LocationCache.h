@@ -70,6 +70,15 @@ public:
     virtual void showProgress() = 0;
 };
 
+// A load nobody watches: benchmarks and tests that only want the cache.
+class NoProgress : public ProgressDisplay
+{
+public:
+    void setProgressRange(int) override {}
+    void setProgressValue(int) override {}
+    void showProgress() override {}
+};
+
 // The places the maintenance screen saved or deleted since the cache was built,
 // by id: every row it writes is a place's Locations row or a Runways row naming
 // the place. everything says the store may have changed beyond them (another

@@ -16,14 +16,6 @@
 
 namespace {
 
-class NoProgress : public ProgressDisplay
-{
-public:
-    void setProgressRange(int) override {}
-    void setProgressValue(int) override {}
-    void showProgress() override {}
-};
-
 QString north(int id)
 {
     return QStringLiteral("[North] Place %1").arg(id);

@@ -9,10 +9,24 @@
 //             7 "[Sydney] Kingsford Smith" airport, runway 16R
 // Highestlocid is 10, above every id in use.
 
+#include "store/LocationCache.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-class LocationCache;
+// What a load reported of its progress.
+class RecordingProgress : public ProgressDisplay
+{
+public:
+    void setProgressRange(int maximum) override { this->maximum = maximum; }
+    void setProgressValue(int value) override { values.append(value); }
+    void showProgress() override { ++shown; }
+
+    int maximum = -1;
+    int shown = 0;
+    QList<int> values;
+};
 
 // Writes the store as folder + "Locations.mdb"; returns its path, or an empty
 // text when it could not be written.

@@ -15,18 +15,6 @@
 
 namespace {
 
-class RecordingProgress : public ProgressDisplay
-{
-public:
-    void setProgressRange(int maximum) override { this->maximum = maximum; }
-    void setProgressValue(int value) override { values.append(value); }
-    void showProgress() override { ++shown; }
-
-    int maximum = -1;
-    int shown = 0;
-    QList<int> values;
-};
-
 QStringList sorted(QStringList list)
 {
     list.sort();
