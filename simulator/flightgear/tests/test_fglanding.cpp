@@ -14,7 +14,7 @@
 #include "VariableMap.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace fg;
 using namespace MapLayout;

@@ -14,9 +14,10 @@
 #include "RepeatedReports.h"
 #include "Scenery.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 #include <QXmlStreamReader>
 
 #include <functional>

@@ -31,7 +31,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <csignal>

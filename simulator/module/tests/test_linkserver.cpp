@@ -8,7 +8,8 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QtTest>
+#include <QRandomGenerator>
+#include <QTest>
 
 #include <sys/stat.h>
 

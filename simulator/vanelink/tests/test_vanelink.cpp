@@ -8,7 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QtTest>
+#include <QtEndian>
+#include <QTest>
 
 #include <climits>
 #include <thread>
