@@ -111,6 +111,10 @@ private:
     QPushButton *button(const char *name) { return screen().button(QString::fromLatin1(name)); }
     void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
     void showRecordOf(const QString &name);
+    // Renames "[Daventry] VOR" to "[Daventry] DTY beacon" and saves it.
+    void renameDaventry();
+    // What a full load of the store gives now; empty when it could not be read.
+    QStringList fullLoadContents() const;
     void loadStrip();
     QString lastMessage() const
     {
@@ -185,6 +189,24 @@ void TestMaintenance::showRecordOf(const QString &name)
             return;
     }
     QFAIL(qPrintable(name));
+}
+
+void TestMaintenance::renameDaventry()
+{
+    showRecordOf(QStringLiteral("[Daventry] VOR"));
+    click("cmdloctype(1)");
+    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
+    click("cmdUpdate");
+}
+
+QStringList TestMaintenance::fullLoadContents() const
+{
+    LocationStore store;
+    LocationCache full;
+    fomprogress progress;
+    if (!store.open(storePath(), nullptr) || !full.loaddata(store, progress, nullptr))
+        return {};
+    return cacheContents(full);
 }
 
 void TestMaintenance::namesNeedASubArea_data()
@@ -464,10 +486,7 @@ void TestMaintenance::goBackLeavesTheCacheAsAFullLoadWould()
     QFETCH(QString, edit);
     QFETCH(bool, elsewhere);
     if (edit == QStringLiteral("rename")) {
-        showRecordOf(QStringLiteral("[Daventry] VOR"));
-        click("cmdloctype(1)");
-        screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
-        click("cmdUpdate");
+        renameDaventry();
     } else if (edit == QStringLiteral("delete")) {
         showRecordOf(QStringLiteral("[Sydney] Kingsford Smith"));
         click("cmdDelete");
@@ -493,13 +512,10 @@ void TestMaintenance::goBackLeavesTheCacheAsAFullLoadWould()
     QVERIFY(!screen().maintchanged());
     QVERIFY(mainScreen().isVisible());
 
-    LocationStore store;
-    QVERIFY(store.open(storePath(), nullptr));
-    LocationCache full;
-    fomprogress progress;
-    QVERIFY(full.loaddata(store, progress, nullptr));
-    QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
-    QVERIFY(cacheContents(full) != before);
+    const QStringList full = fullLoadContents();
+    QVERIFY(!full.isEmpty());
+    QCOMPARE(cacheContents(mainScreen().cache()), full);
+    QVERIFY(full != before);
     QCOMPARE(mainScreen().cache().locrow(2) == nullptr, elsewhere);
 }
 
@@ -551,10 +567,7 @@ void TestMaintenance::startsTwiceWithAPlaceChangedBetween()
     loadStrip();
     QVERIFY(mainScreen().cache().loadedFromCopy());
 
-    showRecordOf(QStringLiteral("[Daventry] VOR"));
-    click("cmdloctype(1)");
-    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
-    click("cmdUpdate");
+    renameDaventry();
     click("cmdback");
     QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
     m_strip.reset();
@@ -565,15 +578,12 @@ void TestMaintenance::startsTwiceWithAPlaceChangedBetween()
         return to.cbolocations->findText(QStringLiteral("[Daventry] DTY beacon")) >= 0 &&
                to.cbolocations->findText(QStringLiteral("[Daventry] VOR")) < 0;
     };
-    LocationStore store;
-    QVERIFY(store.open(storePath(), nullptr));
-    LocationCache full;
-    fomprogress progress;
-    QVERIFY(full.loaddata(store, progress, nullptr));
+    const QStringList full = fullLoadContents();
+    QVERIFY(!full.isEmpty());
     for (const bool fromCopy : {false, true}) {
         loadStrip();
         QCOMPARE(mainScreen().cache().loadedFromCopy(), fromCopy);
-        QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
+        QCOMPARE(cacheContents(mainScreen().cache()), full);
         QVERIFY(offersRenamedPlace());
         m_strip.reset();
     }
@@ -628,18 +638,12 @@ void TestMaintenance::writeWhileTheStartMessageIsOpenIsNotMissed()
     });
     QVERIFY(mainScreen().cache().locrow(2));
 
-    showRecordOf(QStringLiteral("[Daventry] VOR"));
-    click("cmdloctype(1)");
-    screen().mskfield(1)->setText(QStringLiteral("[Daventry] DTY beacon"));
-    click("cmdUpdate");
+    renameDaventry();
     click("cmdback");
     QVERIFY2(m_messages.isEmpty(), qPrintable(lastMessage()));
-    LocationStore store;
-    QVERIFY(store.open(storePath(), nullptr));
-    LocationCache full;
-    fomprogress progress;
-    QVERIFY(full.loaddata(store, progress, nullptr));
-    QCOMPARE(cacheContents(mainScreen().cache()), cacheContents(full));
+    const QStringList full = fullLoadContents();
+    QVERIFY(!full.isEmpty());
+    QCOMPARE(cacheContents(mainScreen().cache()), full);
     QVERIFY(!mainScreen().cache().locrow(2));
 }
 

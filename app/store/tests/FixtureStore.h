@@ -12,6 +12,7 @@
 #include "store/LocationCache.h"
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ public:
     int shown = 0;
     QList<int> values;
 };
+
+// Runs sql on db, warning with SQLite's reason when it fails.
+bool execute(const QSqlDatabase &db, const QString &sql);
 
 // Writes the store as folder + "Locations.mdb"; returns its path, or an empty
 // text when it could not be written.

@@ -23,16 +23,6 @@
 
 namespace {
 
-bool execute(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // Runs sql on a connection of its own, as another program would.
 bool executeElsewhere(const QString &path, const QString &sql)
 {

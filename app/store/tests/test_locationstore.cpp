@@ -21,16 +21,6 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-bool execute(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestLocationStore : public QObject
